@@ -1,0 +1,2 @@
+// Placeholder example host.
+int main() { return 0; }

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs the Debian packages the library, its tests and benchmarks build against.
+# Safe to run more than once: apt-get skips what is already there.
+set -eu
+PACKAGES="build-essential cmake ninja-build pkg-config python3 \
+  libcurl4-openssl-dev zlib1g-dev rapidjson-dev libcpp-httplib-dev libssl-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -q --no-install-recommends $missing
+fi

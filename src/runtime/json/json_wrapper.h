@@ -1,0 +1,60 @@
+#pragma once
+// TJsonWrapper: the one stateless layer through which every JSON form of the records touches
+// the value tree. One shared instance (DefaultJsonWrapper) serves every converter.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/json/value.h"
+
+namespace vx {
+
+class TJsonWrapper {
+ public:
+  virtual ~TJsonWrapper() = default;
+
+  virtual json::ValuePtr StringToJsonValue(std::string_view Value) const;
+  // A string's text; a number's number text; "" for other kinds and for nullptr.
+  virtual std::string StringFromJsonValue(const json::Value* Value) const;
+  virtual json::ValuePtr IntegerToJsonValue(std::int32_t Value) const;
+  // Throws EConvertError "'%s' is not a valid integer value".
+  virtual std::int32_t IntegerFromJsonValue(const json::Value* Value) const;
+  virtual json::ValuePtr Int64ToJsonValue(std::int64_t Value) const;
+  virtual std::int64_t Int64FromJsonValue(const json::Value* Value) const;
+  virtual json::ValuePtr DoubleToJsonValue(double Value) const;
+  virtual double DoubleFromJsonValue(const json::Value* Value) const;
+  virtual json::ValuePtr BooleanToJsonValue(bool Value) const;
+  virtual bool BooleanFromJsonValue(const json::Value* Value) const;
+  virtual void ObjAddProp(json::Value* JObj, std::string_view Name, json::ValuePtr Value) const;
+  // The first member of that exact name (a JSON null counts as present), or nullptr.
+  virtual bool ObjContains(const json::Value* JObj, std::string_view Name,
+                           const json::Value*& Value) const;
+  virtual void ArrayAdd(json::Value* JArr, json::ValuePtr Value) const;
+  virtual const json::Value* ArrayGet(const json::Value* JArr, std::size_t Index) const;
+  virtual std::size_t ArrayLength(const json::Value* JArr) const;
+  virtual json::ValuePtr CreateObject() const;
+  virtual json::ValuePtr CreateArray() const;
+  virtual json::ValuePtr CreateNull() const;
+  virtual bool IsObject(const json::Value* Value) const;
+  virtual bool IsArray(const json::Value* Value) const;
+  virtual bool IsString(const json::Value* Value) const;  // strings and numbers
+  virtual bool IsNumber(const json::Value* Value) const;
+  virtual bool IsBoolean(const json::Value* Value) const;
+  virtual bool IsNull(const json::Value* Value) const;
+  virtual std::string JsonValueToJson(const json::Value& Value) const;
+  virtual json::ValuePtr JsonToJsonValue(std::string_view Value) const;  // nullptr when not JSON
+};
+
+// The process-wide stateless wrapper.
+const TJsonWrapper& DefaultJsonWrapper();
+
+namespace json {
+// The text a number gives where text is expected: digits for an integer of 12 or more
+// characters without "." (read as Int64), else the general double format with "."
+// (15 significant digits, no trailing zeros, exponent "E" outside [1e-4, 1e15)).
+std::string NumberText(std::string_view jsonNumberText);
+// The general double format used by NumberText and DoubleToJsonValue.
+std::string FormatDouble(double value);
+}  // namespace json
+
+}  // namespace vx

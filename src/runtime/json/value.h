@@ -1,0 +1,88 @@
+#pragma once
+// Our own JSON value tree.
+//
+// Objects keep their members in insertion order and may hold several members of one name
+// (lookup finds the first). Numbers keep the exact text they were parsed or made from.
+// Strings are UTF-8. A container owns its children. Values are movable, not copyable
+// (Clone() makes a deep copy).
+//
+// Nesting is capped at kMaxDepth levels: deeper text does not parse, so every recursive walk
+// over a tree (write, clone, destroy) stays within a bounded, small stack.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vx::json {
+
+inline constexpr int kMaxDepth = 512;
+
+enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };
+
+class Value;
+using ValuePtr = std::unique_ptr<Value>;
+
+class Value {
+ public:
+  Value() noexcept;  // null
+  ~Value();
+  Value(Value&& other) noexcept;
+  Value& operator=(Value&& other) noexcept;
+  Value(const Value&) = delete;
+  Value& operator=(const Value&) = delete;
+
+  static ValuePtr MakeNull();
+  static ValuePtr MakeBool(bool value);
+  static ValuePtr MakeString(std::string_view text);
+  // The text must be a valid JSON number; it is kept as given.
+  static ValuePtr MakeNumber(std::string_view numberText);
+  static ValuePtr MakeObject();
+  static ValuePtr MakeArray();
+
+  Kind GetKind() const noexcept;
+  bool IsNull() const noexcept { return GetKind() == Kind::Null; }
+  bool IsBool() const noexcept { return GetKind() == Kind::True || GetKind() == Kind::False; }
+  bool IsTrue() const noexcept { return GetKind() == Kind::True; }
+  bool IsNumber() const noexcept { return GetKind() == Kind::Number; }
+  bool IsString() const noexcept { return GetKind() == Kind::String; }
+  bool IsArray() const noexcept { return GetKind() == Kind::Array; }
+  bool IsObject() const noexcept { return GetKind() == Kind::Object; }
+
+  // String: its text; number: its JSON text; other kinds: empty.
+  std::string_view Text() const noexcept;
+
+  // Objects. Add appends (never replaces); Find returns the first member of that exact name,
+  // or nullptr; Remove removes the first member of that name and returns its value.
+  std::size_t MemberCount() const noexcept;
+  std::string_view MemberName(std::size_t index) const noexcept;
+  Value* MemberValue(std::size_t index) noexcept;
+  const Value* MemberValue(std::size_t index) const noexcept;
+  Value* Find(std::string_view name) noexcept;
+  const Value* Find(std::string_view name) const noexcept;
+  void Add(std::string_view name, ValuePtr value);
+  ValuePtr Remove(std::string_view name);
+
+  // Arrays.
+  std::size_t Size() const noexcept;
+  Value* At(std::size_t index) noexcept;
+  const Value* At(std::size_t index) const noexcept;
+  void Append(ValuePtr value);
+
+  ValuePtr Clone() const;
+
+ private:
+  struct Impl;
+  // Representation is private to value.cpp; see there.
+  alignas(8) unsigned char storage_[32];
+};
+
+// Parses one JSON value (RFC 8259; whitespace around it allowed). Returns nullptr for empty
+// text, malformed text, invalid UTF-8, trailing text, or nesting deeper than kMaxDepth.
+ValuePtr Parse(std::string_view text);
+
+// Compact text: no whitespace, RFC 8259 string escaping, numbers as their text.
+std::string Write(const Value& value);
+void WriteTo(const Value& value, std::string& out);
+
+}  // namespace vx::json

@@ -1,0 +1,44 @@
+#pragma once
+// Date-time values and their ISO-8601 text.
+//
+// A TDateTime is a local calendar date and time of day with millisecond resolution, held as
+// days since 1899-12-30 00:00:00.000 whose fraction is the time of day. 0 is the zero
+// date-time, which is also what an empty text reads as.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+using TDateTime = double;
+
+namespace text {
+
+struct DateTimeParts {
+  int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Exact calendar arithmetic (proleptic Gregorian); throws EConvertError
+// "Invalid argument to date encode" / "Invalid argument to time encode" on bad fields.
+TDateTime EncodeDateTime(const DateTimeParts& parts);
+// Rounds to the nearest millisecond before splitting.
+DateTimeParts DecodeDateTime(TDateTime value);
+
+// Local <-> UTC through the platform's time zone (TZ on POSIX). LocalToUtc throws
+// EInvalidLocalTime for a local time inside a skipped hour; a repeated hour takes the
+// standard-time offset.
+TDateTime LocalToUtc(TDateTime local);
+TDateTime UtcToLocal(TDateTime utc);
+
+// "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time (always 24 characters).
+std::string DateTimeToISOUtc(TDateTime local);
+std::string DateToISO(TDateTime value);
+std::string TimeToISO(TDateTime value);
+
+// ISO-8601 text to a local date-time. Empty text gives 0. Throws EConvertError
+// "Value %s is not a valid datetime" or "Invalid argument to time encode".
+TDateTime ISOToDateTime(std::string_view text);
+TDateTime ISOToDate(std::string_view text);
+
+}  // namespace text
+}  // namespace vx
