@@ -1,0 +1,16 @@
+#pragma once
+// The dealer commands, "Dealer_...".
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+class IVornexaApiClient;
+
+struct TDealerHandler {
+  // Runs the command named `Method`; "" when it is none of this area's commands.
+  static std::string HandleDealerMethods(IVornexaApiClient& Client, const std::string& AuthHeader,
+                                         std::string_view JsonData, std::string_view Method);
+};
+
+} // namespace vx
