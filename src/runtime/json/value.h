@@ -24,8 +24,8 @@ class Value;
 using ValuePtr = std::unique_ptr<Value>;
 
 class Value {
- public:
-  Value() noexcept;  // null
+public:
+  Value() noexcept; // null
   ~Value();
   Value(Value&& other) noexcept;
   Value& operator=(Value&& other) noexcept;
@@ -54,6 +54,10 @@ class Value {
 
   // Objects. Add appends (never replaces); Find returns the first member of that exact name,
   // or nullptr; Remove removes the first member of that name and returns its value.
+  //
+  // Add and Append take the given value over: its content moves into the container and the
+  // emptied ValuePtr is freed, so keep no raw pointer to a value you have handed over. Pointers
+  // to members and elements stay valid until their container is next changed.
   std::size_t MemberCount() const noexcept;
   std::string_view MemberName(std::size_t index) const noexcept;
   Value* MemberValue(std::size_t index) noexcept;
@@ -63,7 +67,7 @@ class Value {
   void Add(std::string_view name, ValuePtr value);
   ValuePtr Remove(std::string_view name);
 
-  // Arrays.
+  // Arrays. At returns nullptr for an index outside the array.
   std::size_t Size() const noexcept;
   Value* At(std::size_t index) noexcept;
   const Value* At(std::size_t index) const noexcept;
@@ -71,10 +75,32 @@ class Value {
 
   ValuePtr Clone() const;
 
- private:
+private:
   struct Impl;
-  // Representation is private to value.cpp; see there.
-  alignas(8) unsigned char storage_[32];
+  friend ValuePtr Parse(std::string_view text);
+  friend void WriteTo(const Value& value, std::string& out);
+
+  // 16 bytes per value, so that the many short keys and texts of a document stay compact.
+  // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements
+  // or members of a container, live in one heap block that the value owns. The first byte is
+  // always the kind; see value.cpp for the meaning of the second.
+  struct Small {
+    Kind kind;
+    std::uint8_t size;
+    char chars[14];
+  };
+  struct Large {
+    Kind kind;
+    std::uint8_t mode;
+    std::uint16_t unused;
+    std::uint32_t size;
+    void* data;
+  };
+  union Rep {
+    Small small;
+    Large large;
+  };
+  Rep rep_;
 };
 
 // Parses one JSON value (RFC 8259; whitespace around it allowed). Returns nullptr for empty
@@ -85,4 +111,4 @@ ValuePtr Parse(std::string_view text);
 std::string Write(const Value& value);
 void WriteTo(const Value& value, std::string& out);
 
-}  // namespace vx::json
+} // namespace vx::json

@@ -1,0 +1,462 @@
+#include "runtime/json/value.h"
+
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <span>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace vx::json {
+
+namespace {
+
+constexpr bool IsText(Kind kind) noexcept {
+  return kind == Kind::String || kind == Kind::Number;
+}
+
+// The escape of each byte in a JSON string: 0 for none, 'u' for \u00XX, else the letter after
+// the backslash.
+constexpr std::array<char, 256> kEscapes = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 0x20; ++c)
+    table[c] = 'u';
+  table['\b'] = 'b';
+  table['\f'] = 'f';
+  table['\n'] = 'n';
+  table['\r'] = 'r';
+  table['\t'] = 't';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  return table;
+}();
+
+void WriteString(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out.push_back('"');
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const char escape = kEscapes[byte];
+    if (escape == 0)
+      continue;
+    out.append(text.data() + runStart, i - runStart);
+    if (escape == 'u') {
+      const char unicode[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+      out.append(unicode, sizeof unicode);
+    } else {
+      const char pair[] = {'\\', escape};
+      out.append(pair, sizeof pair);
+    }
+    runStart = i + 1;
+  }
+  out.append(text.data() + runStart, text.size() - runStart);
+  out.push_back('"');
+}
+
+} // namespace
+
+struct Value::Impl {
+  // Second byte of a text value: its inline length, or kHeapText when it lives on the heap.
+  static constexpr std::uint8_t kHeapText = 0xFF;
+  static constexpr std::size_t kInlineText = sizeof(Small::chars);
+  // Second byte of a container: kExactBlock when its block holds exactly `size` slots (as
+  // parsing and Clone build it); otherwise the block holds std::bit_ceil(size) slots, grown by
+  // doubling, so no capacity field is needed.
+  static constexpr std::uint8_t kExactBlock = 1;
+
+  struct Member {
+    Value name; // a String value, so short names stay inline too
+    Value value;
+  };
+
+  template <class T> static T* Slots(const Value& value) noexcept {
+    return static_cast<T*>(value.rep_.large.data);
+  }
+  template <class T> static std::span<T> Items(const Value& value) noexcept {
+    return {Slots<T>(value), value.rep_.large.size};
+  }
+
+  static Value MakeText(Kind kind, std::string_view text) {
+    Value value;
+    if (text.size() <= kInlineText) {
+      value.rep_.small.kind = kind;
+      value.rep_.small.size = static_cast<std::uint8_t>(text.size());
+      if (!text.empty())
+        std::memcpy(value.rep_.small.chars, text.data(), text.size());
+      return value;
+    }
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+      throw std::length_error("JSON text value too long");
+    }
+    auto* chars = new char[text.size()];
+    std::memcpy(chars, text.data(), text.size());
+    value.rep_.large = Large{kind, kHeapText, 0, static_cast<std::uint32_t>(text.size()), chars};
+    return value;
+  }
+
+  static Value MakeKind(Kind kind) noexcept {
+    Value value;
+    value.rep_.small.kind = kind;
+    return value;
+  }
+
+  static Value MakeEmpty(Kind container) noexcept {
+    Value value;
+    value.rep_.large = Large{container, kExactBlock, 0, 0, nullptr};
+    return value;
+  }
+
+  // A container of exactly `count` slots, slot i made by makeSlot(i).
+  template <class T, class MakeSlot>
+  static Value MakeContainer(Kind kind, std::size_t count, MakeSlot makeSlot) {
+    T* slots = count == 0 ? nullptr : static_cast<T*>(::operator new(count * sizeof(T)));
+    std::size_t built = 0;
+    try {
+      for (; built < count; ++built)
+        new (slots + built) T(makeSlot(built));
+    } catch (...) {
+      std::destroy_n(slots, built);
+      ::operator delete(slots);
+      throw;
+    }
+    Value value;
+    value.rep_.large = Large{kind, kExactBlock, 0, static_cast<std::uint32_t>(count), slots};
+    return value;
+  }
+
+  // Makes room for one more slot at the end and returns it, not yet constructed.
+  template <class T> static T* GrowByOne(Value& container) {
+    Large& rep = container.rep_.large;
+    if (rep.size == std::numeric_limits<std::uint32_t>::max()) {
+      throw std::length_error("JSON container too large");
+    }
+    const std::size_t capacity = rep.mode == kExactBlock ? rep.size : std::bit_ceil(rep.size);
+    T* slots = Slots<T>(container);
+    if (rep.size == capacity) {
+      T* grown = static_cast<T*>(::operator new(std::bit_ceil(capacity + 1) * sizeof(T)));
+      std::uninitialized_move_n(slots, rep.size, grown);
+      std::destroy_n(slots, rep.size);
+      ::operator delete(slots);
+      rep.data = slots = grown;
+      rep.mode = 0;
+    }
+    return slots + rep.size;
+  }
+
+  // Index of the first member of that name, or MemberCount().
+  static std::size_t FindMember(const Value& object, std::string_view name) noexcept {
+    const auto members = Items<Member>(object);
+    std::size_t index = 0;
+    while (index < members.size() && members[index].name.Text() != name)
+      ++index;
+    return index;
+  }
+
+  static void Release(Value& value) noexcept {
+    switch (value.GetKind()) {
+    case Kind::String:
+    case Kind::Number:
+      if (value.rep_.small.size == kHeapText)
+        delete[] Slots<char>(value);
+      break;
+    case Kind::Array:
+      std::ranges::destroy(Items<Value>(value));
+      ::operator delete(value.rep_.large.data);
+      break;
+    case Kind::Object:
+      std::ranges::destroy(Items<Member>(value));
+      ::operator delete(value.rep_.large.data);
+      break;
+    default:
+      break;
+    }
+  }
+
+  static Value Clone(const Value& value) {
+    switch (value.GetKind()) {
+    case Kind::String:
+    case Kind::Number:
+      return MakeText(value.GetKind(), value.Text());
+    case Kind::Array: {
+      const auto items = Items<Value>(value);
+      return MakeContainer<Value>(Kind::Array, items.size(),
+                                  [&](std::size_t i) { return Clone(items[i]); });
+    }
+    case Kind::Object: {
+      const auto members = Items<Member>(value);
+      return MakeContainer<Member>(Kind::Object, members.size(), [&](std::size_t i) {
+        return Member{Clone(members[i].name), Clone(members[i].value)};
+      });
+    }
+    default:
+      return MakeKind(value.GetKind());
+    }
+  }
+
+  static void Write(const Value& value, std::string& out) {
+    switch (value.GetKind()) {
+    case Kind::Null:
+      out.append("null");
+      break;
+    case Kind::False:
+      out.append("false");
+      break;
+    case Kind::True:
+      out.append("true");
+      break;
+    case Kind::Number:
+      out.append(value.Text());
+      break;
+    case Kind::String:
+      WriteString(value.Text(), out);
+      break;
+    case Kind::Array: {
+      out.push_back('[');
+      for (const Value& item : Items<Value>(value)) {
+        Write(item, out);
+        out.push_back(',');
+      }
+      CloseContainer(']', value.rep_.large.size, out);
+      break;
+    }
+    case Kind::Object: {
+      out.push_back('{');
+      for (const Member& member : Items<Member>(value)) {
+        WriteString(member.name.Text(), out);
+        out.push_back(':');
+        Write(member.value, out);
+        out.push_back(',');
+      }
+      CloseContainer('}', value.rep_.large.size, out);
+      break;
+    }
+    }
+  }
+
+  // Every item was followed by ","; the last one becomes the closing bracket.
+  static void CloseContainer(char bracket, std::size_t count, std::string& out) {
+    if (count == 0) {
+      out.push_back(bracket);
+    } else {
+      out.back() = bracket;
+    }
+  }
+
+  // SAX handler that builds the tree bottom-up: every finished value is pushed on one stack
+  // (an object's names as String values, each before its value), and each container is cut
+  // from the top of the stack into an exact-size block when it ends. Nesting beyond kMaxDepth
+  // stops the reader, so deep text reads as malformed.
+  class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
+  public:
+    using SizeType = rapidjson::SizeType;
+
+    bool Default() { return false; } // typed numbers: never sent with raw-number parsing
+    bool Null() { return Push(Value()); }
+    bool Bool(bool value) { return Push(MakeKind(value ? Kind::True : Kind::False)); }
+    bool RawNumber(const char* text, SizeType length, bool) {
+      return Push(MakeText(Kind::Number, {text, length}));
+    }
+    bool String(const char* text, SizeType length, bool) {
+      return Push(MakeText(Kind::String, {text, length}));
+    }
+    bool StartObject() { return ++depth_ <= kMaxDepth; }
+    bool StartArray() { return ++depth_ <= kMaxDepth; }
+    bool EndObject(SizeType memberCount) {
+      return End<Member>(Kind::Object, memberCount, 2, [](Value* slots) {
+        return Member{std::move(slots[0]), std::move(slots[1])};
+      });
+    }
+    bool EndArray(SizeType elementCount) {
+      return End<Value>(Kind::Array, elementCount, 1,
+                        [](Value* slots) { return std::move(slots[0]); });
+    }
+
+    ValuePtr Result() {
+      assert(stack_.size() == 1);
+      return std::make_unique<Value>(std::move(stack_.back()));
+    }
+
+  private:
+    bool Push(Value&& value) {
+      stack_.push_back(std::move(value));
+      return true;
+    }
+
+    // Cuts the container's items, stackSlots each, from the top of the stack.
+    template <class T, class TakeItem>
+    bool End(Kind kind, std::size_t count, std::size_t stackSlots, TakeItem takeItem) {
+      --depth_;
+      const std::size_t first = stack_.size() - count * stackSlots;
+      Value* items = stack_.data() + first;
+      Value container = MakeContainer<T>(
+          kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); });
+      stack_.resize(first);
+      return Push(std::move(container));
+    }
+
+    std::vector<Value> stack_;
+    int depth_ = 0;
+  };
+};
+
+Value::Value() noexcept : rep_{} {} // all-zero bytes: a null
+
+Value::~Value() {
+  Impl::Release(*this);
+}
+
+Value::Value(Value&& other) noexcept : rep_(other.rep_) {
+  other.rep_.small.kind = Kind::Null;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+  if (this != &other) {
+    Impl::Release(*this);
+    rep_ = other.rep_;
+    other.rep_.small.kind = Kind::Null;
+  }
+  return *this;
+}
+
+ValuePtr Value::MakeNull() {
+  return std::make_unique<Value>();
+}
+
+ValuePtr Value::MakeBool(bool value) {
+  return std::make_unique<Value>(Impl::MakeKind(value ? Kind::True : Kind::False));
+}
+
+ValuePtr Value::MakeString(std::string_view text) {
+  return std::make_unique<Value>(Impl::MakeText(Kind::String, text));
+}
+
+ValuePtr Value::MakeNumber(std::string_view numberText) {
+  return std::make_unique<Value>(Impl::MakeText(Kind::Number, numberText));
+}
+
+ValuePtr Value::MakeObject() {
+  return std::make_unique<Value>(Impl::MakeEmpty(Kind::Object));
+}
+
+ValuePtr Value::MakeArray() {
+  return std::make_unique<Value>(Impl::MakeEmpty(Kind::Array));
+}
+
+Kind Value::GetKind() const noexcept {
+  return rep_.small.kind;
+}
+
+std::string_view Value::Text() const noexcept {
+  if (!IsText(GetKind()))
+    return {};
+  if (rep_.small.size != Impl::kHeapText)
+    return {rep_.small.chars, rep_.small.size};
+  return {static_cast<const char*>(rep_.large.data), rep_.large.size};
+}
+
+std::size_t Value::MemberCount() const noexcept {
+  return IsObject() ? rep_.large.size : 0;
+}
+
+std::string_view Value::MemberName(std::size_t index) const noexcept {
+  return index < MemberCount() ? Impl::Slots<Impl::Member>(*this)[index].name.Text()
+                               : std::string_view();
+}
+
+Value* Value::MemberValue(std::size_t index) noexcept {
+  return index < MemberCount() ? &Impl::Slots<Impl::Member>(*this)[index].value : nullptr;
+}
+
+const Value* Value::MemberValue(std::size_t index) const noexcept {
+  return const_cast<Value*>(this)->MemberValue(index);
+}
+
+Value* Value::Find(std::string_view name) noexcept {
+  return IsObject() ? MemberValue(Impl::FindMember(*this, name)) : nullptr;
+}
+
+const Value* Value::Find(std::string_view name) const noexcept {
+  return const_cast<Value*>(this)->Find(name);
+}
+
+void Value::Add(std::string_view name, ValuePtr value) {
+  assert(IsObject());
+  if (!value)
+    return;
+  Value memberName = Impl::MakeText(Kind::String, name);
+  new (Impl::GrowByOne<Impl::Member>(*this)) Impl::Member{std::move(memberName), std::move(*value)};
+  ++rep_.large.size;
+}
+
+ValuePtr Value::Remove(std::string_view name) {
+  if (!IsObject())
+    return nullptr;
+  const auto members = Impl::Items<Impl::Member>(*this);
+  const std::size_t index = Impl::FindMember(*this, name);
+  if (index == members.size())
+    return nullptr;
+  auto removed = std::make_unique<Value>(std::move(members[index].value));
+  std::move(members.begin() + index + 1, members.end(), members.begin() + index);
+  std::destroy_at(&members.back());
+  --rep_.large.size;
+  return removed;
+}
+
+std::size_t Value::Size() const noexcept {
+  return IsArray() ? rep_.large.size : 0;
+}
+
+Value* Value::At(std::size_t index) noexcept {
+  return index < Size() ? Impl::Slots<Value>(*this) + index : nullptr;
+}
+
+const Value* Value::At(std::size_t index) const noexcept {
+  return const_cast<Value*>(this)->At(index);
+}
+
+void Value::Append(ValuePtr value) {
+  assert(IsArray());
+  if (!value)
+    return;
+  new (Impl::GrowByOne<Value>(*this)) Value(std::move(*value));
+  ++rep_.large.size;
+}
+
+ValuePtr Value::Clone() const {
+  return std::make_unique<Value>(Impl::Clone(*this));
+}
+
+ValuePtr Parse(std::string_view text) {
+  constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
+                              rapidjson::kParseIterativeFlag |
+                              rapidjson::kParseValidateEncodingFlag;
+  rapidjson::MemoryStream stream(text.data(), text.size());
+  rapidjson::Reader reader;
+  Value::Impl::TreeBuilder builder;
+  if (reader.Parse<kFlags>(stream, builder).IsError())
+    return nullptr;
+  // The reader takes a NUL byte for the end of the text; anything after one is trailing text.
+  if (stream.Tell() != text.size())
+    return nullptr;
+  return builder.Result();
+}
+
+void WriteTo(const Value& value, std::string& out) {
+  Value::Impl::Write(value, out);
+}
+
+std::string Write(const Value& value) {
+  std::string out;
+  WriteTo(value, out);
+  return out;
+}
+
+} // namespace vx::json

@@ -1,0 +1,236 @@
+#include "runtime/json/value.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+namespace vx::json {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Nested(int depth, std::string_view open, std::string_view inner,
+                   std::string_view close) {
+  std::string text;
+  for (int i = 0; i < depth; ++i)
+    text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i)
+    text += close;
+  return text;
+}
+
+TEST(JsonWrite, EscapesStringsPerRfc8259) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"", R"("")"},
+      {"plain", R"("plain")"},
+      {"q\"b\\s", R"("q\"b\\s")"},
+      {"line\nbreak\ttab", R"("line\nbreak\ttab")"},
+      {"\b\f\r", R"("\b\f\r")"},
+      {"\x01\x1f", R"("\u0001\u001F")"},
+      {"a\0b"s, R"("a\u0000b")"},
+      {"/ \x7f", "\"/ \x7f\""},
+      {"Çağrı Şirketi ğ €😀", R"("Çağrı Şirketi ğ €😀")"},
+      {"a string longer than the inline size \"x\"",
+       R"("a string longer than the inline size \"x\"")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(Write(*Value::MakeString(c.text)), c.written);
+    // Names are escaped the same way.
+    auto object = Value::MakeObject();
+    object->Add(c.text, Value::MakeNull());
+    EXPECT_EQ(Write(*object), "{" + c.written + ":null}");
+  }
+}
+
+TEST(JsonWrite, IsCompactAndKeepsInsertionOrder) {
+  auto inner = Value::MakeArray();
+  inner->Append(Value::MakeNumber("1.50"));
+  inner->Append(Value::MakeBool(true));
+  inner->Append(Value::MakeBool(false));
+  inner->Append(Value::MakeNull());
+  inner->Append(Value::MakeObject());
+  inner->Append(Value::MakeArray());
+  auto root = Value::MakeObject();
+  root->Add("z", Value::MakeString("last letter"));
+  root->Add("a", std::move(inner));
+  root->Add("z", Value::MakeNumber("-2e10"));
+  EXPECT_EQ(Write(*root), R"({"z":"last letter","a":[1.50,true,false,null,{},[]],"z":-2e10})");
+
+  auto spaced = Parse(" {\n \"a\" : [ 1 , { } , \"x\" ] ,\t\"b\" : null } \r\n");
+  ASSERT_NE(spaced, nullptr);
+  EXPECT_EQ(Write(*spaced), R"({"a":[1,{},"x"],"b":null})");
+}
+
+TEST(JsonParse, AcceptsOneValueAndRejectsEverythingElse) {
+  struct Case {
+    std::string text;
+    const char* written; // nullptr: must not parse
+  };
+  const Case cases[] = {
+      {" {} ", "{}"},
+      {"[]", "[]"},
+      {"42", "42"},
+      {"-0.5e+10", "-0.5e+10"},
+      {"1.50", "1.50"},
+      {R"("x")", R"("x")"},
+      {"true", "true"},
+      {"null", "null"},
+      {R"(["\u00e9\/","\ud83d\ude00"])", R"(["é/","😀"])"},
+      {R"({"":0})", R"({"":0})"},
+      {"", nullptr},
+      {"   ", nullptr},
+      {"{", nullptr},
+      {"}", nullptr},
+      {"{}{}", nullptr},
+      {"{} {}", nullptr},
+      {"{} x", nullptr},
+      {"{}\0{}"s, nullptr},
+      {"[1 2]", nullptr},
+      {"[1,]", nullptr},
+      {R"({"a":1,})", nullptr},
+      {"{'a':1}", nullptr},
+      {"01", nullptr},
+      {"NaN", nullptr},
+      {"/*c*/{}", nullptr},
+      {"\"a\x01\"", nullptr},
+      {"\"\xC3\x28\"", nullptr},     // invalid UTF-8 sequence
+      {"\"\xED\xA0\x80\"", nullptr}, // encoded surrogate
+      {R"("\ud83d")", nullptr},      // lone surrogate escape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ValuePtr value = Parse(c.text);
+    if (c.written == nullptr) {
+      EXPECT_EQ(value, nullptr);
+    } else {
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(Write(*value), c.written);
+    }
+  }
+}
+
+TEST(JsonParse, KeepsNumberTextAndDecodesStrings) {
+  auto value = Parse(R"([1E-6, 5.0, "tab\there", "a string past the inline size"])");
+  ASSERT_NE(value, nullptr);
+  ASSERT_EQ(value->Size(), 4u);
+  EXPECT_TRUE(value->At(0)->IsNumber());
+  EXPECT_EQ(value->At(0)->Text(), "1E-6");
+  EXPECT_EQ(value->At(1)->Text(), "5.0");
+  EXPECT_TRUE(value->At(2)->IsString());
+  EXPECT_EQ(value->At(2)->Text(), "tab\there");
+  EXPECT_EQ(value->At(3)->Text(), "a string past the inline size");
+  EXPECT_EQ(value->At(4), nullptr);
+}
+
+TEST(JsonParse, CapsNestingDepth) {
+  struct Case {
+    std::string text;
+    bool parses;
+  };
+  const Case cases[] = {
+      {Nested(kMaxDepth, "[", "", "]"), true},
+      {Nested(kMaxDepth + 1, "[", "", "]"), false},
+      {Nested(kMaxDepth, R"({"a":)", "1", "}"), true},
+      {Nested(kMaxDepth + 1, R"({"a":)", "1", "}"), false},
+      {std::string(100000, '['), false},
+      {Nested(100000, "[", "", "]"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 8) + "... of " + std::to_string(c.text.size()));
+    const ValuePtr value = Parse(c.text);
+    ASSERT_EQ(value != nullptr, c.parses);
+    if (value) {
+      // The deepest tree allowed is written, copied and freed without trouble.
+      EXPECT_EQ(Write(*value), c.text);
+      EXPECT_EQ(Write(*value->Clone()), c.text);
+    }
+  }
+}
+
+TEST(JsonObject, FindsFirstOfDuplicateNamesExactly) {
+  auto object = Parse(R"({"a":1,"A":2,"a":3,"n":null})");
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(object->MemberCount(), 4u);
+  EXPECT_EQ(object->MemberName(2), "a");
+  EXPECT_EQ(object->MemberValue(2)->Text(), "3");
+  EXPECT_EQ(object->Find("a")->Text(), "1");
+  EXPECT_EQ(object->Find("A")->Text(), "2");
+  ASSERT_NE(object->Find("n"), nullptr);
+  EXPECT_TRUE(object->Find("n")->IsNull());
+  EXPECT_EQ(object->Find("N"), nullptr);
+  EXPECT_EQ(object->Find("a "), nullptr);
+  EXPECT_EQ(Write(*object), R"({"a":1,"A":2,"a":3,"n":null})");
+}
+
+TEST(JsonObject, RemoveTakesFirstMemberAndKeepsOrder) {
+  auto object = Parse(R"({"a":1,"data":"first","b":2,"data":"second"})");
+  ASSERT_NE(object, nullptr);
+  ValuePtr data = object->Remove("data");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->Text(), "first");
+  EXPECT_EQ(object->Remove("missing"), nullptr);
+  object->Add("data", std::move(data));
+  EXPECT_EQ(Write(*object), R"({"a":1,"b":2,"data":"second","data":"first"})");
+}
+
+// Containers read from text are sized exactly; growing them afterwards must keep every item.
+TEST(JsonContainers, GrowAfterParsingAndAfterRemoval) {
+  auto array = Parse("[0,1,2]");
+  auto object = Parse(R"({"k0":0,"k1":1,"k2":2})");
+  ASSERT_NE(array, nullptr);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->Remove("k1"), nullptr);
+  std::string expectedArray = "[0,1,2";
+  std::string expectedObject = R"({"k0":0,"k2":2)";
+  for (int i = 3; i < 100; ++i) {
+    const std::string number = std::to_string(i);
+    array->Append(Value::MakeNumber(number));
+    object->Add("k" + number, Value::MakeString("text number " + number));
+    expectedArray += "," + number;
+    expectedObject += ",\"k" + number + "\":\"text number " + number + "\"";
+  }
+  array->Append(nullptr);
+  object->Add("ignored", nullptr);
+  EXPECT_EQ(Write(*array), expectedArray + "]");
+  EXPECT_EQ(Write(*object), expectedObject + "}");
+  EXPECT_EQ(array->Size(), 100u);
+  EXPECT_EQ(object->MemberCount(), 99u);
+}
+
+TEST(JsonValue, CloneIsDeepAndMoveLeavesNull) {
+  auto original = Parse(R"({"list":[{"name":"a name longer than inline"}],"n":7})");
+  ASSERT_NE(original, nullptr);
+  auto copy = original->Clone();
+  copy->Find("list")->At(0)->Add("extra", Value::MakeBool(true));
+  copy->Add("more", Value::MakeNull());
+  EXPECT_EQ(Write(*original), R"({"list":[{"name":"a name longer than inline"}],"n":7})");
+  EXPECT_EQ(Write(*copy),
+            R"({"list":[{"name":"a name longer than inline","extra":true}],"n":7,"more":null})");
+
+  Value moved = std::move(*copy);
+  EXPECT_TRUE(copy->IsNull());
+  EXPECT_TRUE(moved.IsObject());
+  moved = std::move(*original); // releases the old tree
+  EXPECT_EQ(moved.MemberCount(), 2u);
+}
+
+TEST(JsonValue, TextOfEachKind) {
+  for (const std::string& text : {""s, "fourteen chars"s, "fifteen chars!!"s, "x"s + '\0'}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Value::MakeString(text)->Text(), text);
+  }
+  EXPECT_EQ(Value::MakeNumber("123456789012345678")->Text(), "123456789012345678");
+  EXPECT_EQ(Value::MakeBool(true)->Text(), "");
+  EXPECT_EQ(Value::MakeObject()->Text(), "");
+  EXPECT_EQ(Value::MakeObject()->Size(), 0u);
+  EXPECT_EQ(Value::MakeArray()->MemberCount(), 0u);
+}
+
+} // namespace
+} // namespace vx::json
