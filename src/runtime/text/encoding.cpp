@@ -182,8 +182,8 @@ std::string BytesToBase64(const std::uint8_t* data, std::size_t size) {
 
 std::string BytesToBase64Lines(std::string_view bytes) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::size_t chars = Base64Length(bytes.size());
-  std::string text(chars + chars / kBase64LineChars * 2, '\0');
+  // Every full line of 57 bytes ends with CR LF, the last one too; a shorter last line does not.
+  std::string text(Base64Length(bytes.size()) + bytes.size() / kBase64LineBytes * 2, '\0');
   char* out = text.data();
   for (std::size_t done = 0; done < bytes.size(); done += kBase64LineBytes) {
     const std::size_t lineBytes = std::min(kBase64LineBytes, bytes.size() - done);

@@ -20,13 +20,15 @@ inline std::string BytesToBase64(std::string_view bytes) {
   return BytesToBase64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-// Standard padded base64 broken into lines of 76 characters by CR LF, with a CR LF also after a
-// full last line (the MIME form that the UBL XML answers carry).
+// Standard padded base64 broken into lines of 76 characters by CR LF, with a CR LF also after the
+// last line when the byte count is a multiple of 57 (the MIME form that the UBL XML answers carry).
 std::string BytesToBase64Lines(std::string_view bytes);
 
 // Reads the standard and the URL-safe alphabet alike; padding is optional; whitespace
-// (space, tab, CR, LF) is skipped. Any other character outside the alphabet throws
-// EConvertError.
+// (space, tab, CR, LF) is skipped. Groups of four are counted without the whitespace; a lone
+// last character is ignored, two or three form a short group. Any other character outside the
+// alphabet, and "=" in the first two places of a group, throws EConvertError naming the
+// character and its 1-based position.
 TBytes Base64ToBytes(std::string_view text);
 
 // Percent-encoded UTF-8 bytes: keeps A-Z a-z 0-9 - . _ ~ ! ' ( ) *, escapes the rest as %XX.
@@ -42,5 +44,5 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // ending inside a character (so a surrogate pair is never split).
 std::string_view Utf8PrefixByUtf16Units(std::string_view text, std::size_t maxUnits);
 
-}  // namespace text
-}  // namespace vx
+} // namespace text
+} // namespace vx
