@@ -1,0 +1,35 @@
+#pragma once
+// Type-generic access to the four JSON-form methods, for templates that handle many record types
+// alike. Included by the generated records/records.h after TJsonConverter; T is any generated
+// record or list class.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "records/record_engine.h"
+
+namespace vx {
+
+class TJsonConverter;
+
+template <class T>
+json::ValuePtr ToJsonValue(const TJsonConverter& converter, const T* source) {
+  return records::Write(converter, T::kTypeInfo, source);
+}
+
+template <class T>
+std::string ToJson(const TJsonConverter& converter, const T* source) {
+  return records::WriteText(converter, T::kTypeInfo, source);
+}
+
+template <class T>
+std::unique_ptr<T> FromJsonValue(const TJsonConverter& converter, const json::Value* source) {
+  return std::unique_ptr<T>(static_cast<T*>(records::Read(converter, T::kTypeInfo, source)));
+}
+
+template <class T>
+std::unique_ptr<T> FromJson(const TJsonConverter& converter, std::string_view source) {
+  return std::unique_ptr<T>(static_cast<T*>(records::ReadText(converter, T::kTypeInfo, source)));
+}
+
+}  // namespace vx

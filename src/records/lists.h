@@ -1,0 +1,46 @@
+#pragma once
+// The two list shapes of the record model: an owning list of records (items may be null) and a
+// plain list of texts. Generated list classes derive from them and add only their type info.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vx {
+
+template <class T>
+class TObjectList {
+ public:
+  using ItemType = T;
+  using iterator = typename std::vector<std::unique_ptr<T>>::iterator;
+  using const_iterator = typename std::vector<std::unique_ptr<T>>::const_iterator;
+
+  std::size_t size() const noexcept { return items_.size(); }
+  bool empty() const noexcept { return items_.empty(); }
+  T* operator[](std::size_t index) const noexcept { return items_[index].get(); }
+  T* at(std::size_t index) const { return items_.at(index).get(); }
+
+  // Takes ownership; a null item is kept as a null entry.
+  void Add(std::unique_ptr<T> item) { items_.push_back(std::move(item)); }
+  // Removes the entry and frees its item.
+  void Delete(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
+  void clear() noexcept { items_.clear(); }
+
+  iterator begin() noexcept { return items_.begin(); }
+  iterator end() noexcept { return items_.end(); }
+  const_iterator begin() const noexcept { return items_.begin(); }
+  const_iterator end() const noexcept { return items_.end(); }
+
+ private:
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+class TStringList : public std::vector<std::string> {
+ public:
+  using std::vector<std::string>::vector;
+
+  void Add(std::string value) { push_back(std::move(value)); }
+};
+
+}  // namespace vx

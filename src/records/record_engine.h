@@ -1,0 +1,136 @@
+#pragma once
+// The generic reader and writer of record JSON forms.
+//
+// Generated record classes are plain data plus one constant table each: a TypeInfo naming the
+// type and, for a record, a MemberInfo per member (key, kind, presence, field offsets and the
+// type of a nested object). Every rule of the JSON forms lives here, once, for all types.
+//
+// Records keep their fields as private data members of a standard-layout class (checked where
+// the tables are generated), so the offsets are plain offsetof values.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/json/custom_json_converter.h"
+#include "runtime/json/value.h"
+
+namespace vx::records {
+
+enum class MemberKind : std::uint8_t {
+  String,
+  Boolean,
+  Integer,
+  Int64,
+  Double,
+  DateTime,
+  Bytes,
+  Object,    // a nested record, record list or string list held by std::unique_ptr
+  KeptJson,  // the JSON object a record without members was read from (json::ValuePtr)
+};
+
+enum class Presence : std::uint8_t { Optional, Required, Nested, Always };
+
+enum class TypeKind : std::uint8_t { Record, RecordList, StringList };
+
+struct TypeInfo;
+
+struct MemberInfo {
+  std::string_view key;
+  MemberKind kind;
+  Presence presence;
+  std::uint32_t offset;
+  std::uint32_t flagOffset;  // Optional members only
+  const TypeInfo* type;      // Object members only
+};
+
+// Type-erased operations on one generated class T. A "slot" is the std::unique_ptr<T> field that
+// holds a nested object of that type.
+struct TypeOps {
+  void* (*create)();
+  void (*destroy)(void* object) noexcept;
+  void* (*slotGet)(const void* slot) noexcept;
+  void (*slotReset)(void* slot, void* object) noexcept;
+  std::size_t (*size)(const void* list) noexcept;                 // record lists
+  void* (*at)(const void* list, std::size_t index) noexcept;      // record lists
+  void (*append)(void* list, void* item);                         // record lists; owns item
+  std::vector<std::string>* (*strings)(void* list) noexcept;      // string lists
+  const std::vector<std::string>* (*constStrings)(const void* list) noexcept;  // string lists
+};
+
+struct TypeInfo {
+  std::string_view name;
+  TypeKind kind;
+  const MemberInfo* members;  // records
+  std::size_t memberCount;    // records
+  const TypeInfo* item;       // record lists
+  const TypeOps* ops;
+};
+
+template <class T>
+struct Ops {
+  static void* Create() { return new T(); }
+  static void Destroy(void* object) noexcept { delete static_cast<T*>(object); }
+  static void* SlotGet(const void* slot) noexcept {
+    return static_cast<const std::unique_ptr<T>*>(slot)->get();
+  }
+  static void SlotReset(void* slot, void* object) noexcept {
+    static_cast<std::unique_ptr<T>*>(slot)->reset(static_cast<T*>(object));
+  }
+  static std::size_t Size(const void* list) noexcept { return static_cast<const T*>(list)->size(); }
+  static void* At(const void* list, std::size_t index) noexcept {
+    return (*static_cast<const T*>(list))[index];
+  }
+  static void Append(void* list, void* item) {
+    using Item = typename T::ItemType;
+    static_cast<T*>(list)->Add(std::unique_ptr<Item>(static_cast<Item*>(item)));
+  }
+  static std::vector<std::string>* Strings(void* list) noexcept { return static_cast<T*>(list); }
+  static const std::vector<std::string>* ConstStrings(const void* list) noexcept {
+    return static_cast<const T*>(list);
+  }
+};
+
+template <class T>
+inline constexpr TypeOps kRecordOps{
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
+    nullptr,         nullptr,          nullptr,          nullptr,
+    nullptr};
+template <class T>
+inline constexpr TypeOps kRecordListOps{
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
+    &Ops<T>::Size,   &Ops<T>::At,      &Ops<T>::Append,  nullptr,
+    nullptr};
+template <class T>
+inline constexpr TypeOps kStringListOps{
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
+    nullptr,         nullptr,          nullptr,          &Ops<T>::Strings,
+    &Ops<T>::ConstStrings};
+
+template <class T, std::size_t N>
+constexpr TypeInfo RecordType(std::string_view name, const MemberInfo (&members)[N]) {
+  return {name, TypeKind::Record, members, N, nullptr, &kRecordOps<T>};
+}
+template <class T>
+constexpr TypeInfo RecordListType(std::string_view name, const TypeInfo& item) {
+  return {name, TypeKind::RecordList, nullptr, 0, &item, &kRecordListOps<T>};
+}
+template <class T>
+constexpr TypeInfo StringListType(std::string_view name) {
+  return {name, TypeKind::StringList, nullptr, 0, nullptr, &kStringListOps<T>};
+}
+
+// A new JSON value for the object (JSON null for nullptr).
+json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
+                     const void* object);
+std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,
+                      const void* object);
+
+// A new object owned by the caller, or nullptr when the value has the wrong kind (or, for
+// ReadText, the text is not JSON). Conversion errors propagate; nothing partial survives them.
+void* Read(const TCustomJsonConverter& converter, const TypeInfo& type, const json::Value* value);
+void* ReadText(const TCustomJsonConverter& converter, const TypeInfo& type, std::string_view text);
+
+}  // namespace vx::records
