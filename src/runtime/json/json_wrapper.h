@@ -1,16 +1,16 @@
 #pragma once
 // TJsonWrapper: the one stateless layer through which every JSON form of the records touches
 // the value tree. One shared instance (DefaultJsonWrapper) serves every converter.
+#include "runtime/json/value.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "runtime/json/value.h"
-
 namespace vx {
 
 class TJsonWrapper {
- public:
+public:
   virtual ~TJsonWrapper() = default;
 
   virtual json::ValuePtr StringToJsonValue(std::string_view Value) const;
@@ -37,12 +37,17 @@ class TJsonWrapper {
   virtual json::ValuePtr CreateNull() const;
   virtual bool IsObject(const json::Value* Value) const;
   virtual bool IsArray(const json::Value* Value) const;
-  virtual bool IsString(const json::Value* Value) const;  // strings and numbers
+  virtual bool IsString(const json::Value* Value) const; // strings and numbers
   virtual bool IsNumber(const json::Value* Value) const;
   virtual bool IsBoolean(const json::Value* Value) const;
   virtual bool IsNull(const json::Value* Value) const;
   virtual std::string JsonValueToJson(const json::Value& Value) const;
-  virtual json::ValuePtr JsonToJsonValue(std::string_view Value) const;  // nullptr when not JSON
+  virtual json::ValuePtr JsonToJsonValue(std::string_view Value) const; // nullptr when not JSON
+
+private:
+  // Whether a number text stands for a non-integer: it holds "." or a "-" after its second
+  // character (an exponent sign, as in 1E-6).
+  static bool IsFloat(std::string_view numberText);
 };
 
 // The process-wide stateless wrapper.
@@ -55,6 +60,6 @@ namespace json {
 std::string NumberText(std::string_view jsonNumberText);
 // The general double format used by NumberText and DoubleToJsonValue.
 std::string FormatDouble(double value);
-}  // namespace json
+} // namespace json
 
-}  // namespace vx
+} // namespace vx

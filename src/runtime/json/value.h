@@ -104,7 +104,9 @@ private:
 };
 
 // Parses one JSON value (RFC 8259; whitespace around it allowed). Returns nullptr for empty
-// text, malformed text, invalid UTF-8, trailing text, or nesting deeper than kMaxDepth.
+// text, malformed text, invalid UTF-8, trailing text, or nesting deeper than kMaxDepth. As RFC
+// 8259 allows, numbers have a range limit: one whose exponent or integer part puts it well
+// beyond double's range (such as 1e400) does not parse; its text is kept otherwise.
 ValuePtr Parse(std::string_view text);
 
 // Compact text: no whitespace, RFC 8259 string escaping, numbers as their text.

@@ -83,6 +83,8 @@ TEST(JsonParse, AcceptsOneValueAndRejectsEverythingElse) {
       {"null", "null"},
       {R"(["\u00e9\/","\ud83d\ude00"])", R"(["é/","😀"])"},
       {R"({"":0})", R"({"":0})"},
+      {"9e308", "9e308"}, // beyond double's range yet within the parser's limit
+      {"1e-400", "1e-400"},
       {"", nullptr},
       {"   ", nullptr},
       {"{", nullptr},
@@ -102,6 +104,7 @@ TEST(JsonParse, AcceptsOneValueAndRejectsEverythingElse) {
       {"\"\xC3\x28\"", nullptr},     // invalid UTF-8 sequence
       {"\"\xED\xA0\x80\"", nullptr}, // encoded surrogate
       {R"("\ud83d")", nullptr},      // lone surrogate escape
+      {"1e400", nullptr},            // magnitude far beyond double's range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,254 @@
+#include "runtime/json/json_wrapper.h"
+
+#include "runtime/errors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+namespace vx {
+namespace json {
+namespace {
+
+[[noreturn]] void ThrowNotInteger(std::string_view text) {
+  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+// The whole text as a decimal integer of that type.
+template <class Int> Int ReadInteger(std::string_view text) {
+  Int value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end)
+    ThrowNotInteger(text);
+  return value;
+}
+
+template <class Int> std::string IntegerText(Int value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// Whether a number text beyond double's range is too large (rather than too small): its first
+// significant digit stands at a positive power of ten.
+bool IsHuge(std::string_view text) {
+  const std::size_t exponentAt = std::min(text.find_first_of("eE"), text.size());
+  const std::string_view mantissa = text.substr(0, exponentAt);
+  const auto point = static_cast<long long>(std::min(mantissa.find('.'), mantissa.size()));
+  const auto first = static_cast<long long>(mantissa.find_first_of("123456789"));
+  const long long power = first < point ? point - first - 1 : point - first;
+  std::string_view exponentText = text.substr(std::min(exponentAt + 1, text.size()));
+  if (exponentText.starts_with('+'))
+    exponentText.remove_prefix(1);
+  long long exponent = 0;
+  const char* end = exponentText.data() + exponentText.size();
+  if (!exponentText.empty() &&
+      std::from_chars(exponentText.data(), end, exponent).ec != std::errc()) {
+    return !exponentText.starts_with('-'); // an exponent that large decides alone
+  }
+  return power + exponent > 0;
+}
+
+// A JSON number text as a double, "." being the separator whatever the process locale.
+double ReadDouble(std::string_view text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone then; take the limit the text tends to.
+    value = IsHuge(text) ? HUGE_VAL : 0.0;
+    return text.starts_with('-') ? -value : value;
+  }
+  return value;
+}
+
+} // namespace
+
+std::string NumberText(std::string_view jsonNumberText) {
+  if (jsonNumberText.size() >= 12 && jsonNumberText.find('.') == std::string_view::npos) {
+    return IntegerText(ReadInteger<std::int64_t>(jsonNumberText));
+  }
+  return FormatDouble(ReadDouble(jsonNumberText));
+}
+
+std::string FormatDouble(double value) {
+  if (std::isnan(value))
+    return "NAN";
+  if (std::isinf(value))
+    return value < 0 ? "-INF" : "INF";
+  if (value == 0)
+    return "0";
+
+  constexpr int kPrecision = 15;
+  // Rounded to 15 significant digits: "-d.dddddddddddddde+xx".
+  char buffer[32];
+  const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                     std::chars_format::scientific, kPrecision - 1);
+  std::string_view scientific(buffer, printed.ptr);
+  const std::size_t exponentAt = scientific.find('e');
+  std::string_view exponentText = scientific.substr(exponentAt + 1);
+  if (exponentText.starts_with('+'))
+    exponentText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+
+  std::string out(value < 0 ? "-" : "");
+  const std::size_t lead = value < 0 ? 1 : 0;
+  std::string digits(1, scientific[lead]);
+  digits.append(scientific.substr(lead + 2, exponentAt - lead - 2));
+  digits.erase(digits.find_last_not_of('0') + 1);
+
+  if (exponent < -4 || exponent >= kPrecision) {
+    out += digits.front();
+    if (digits.size() > 1)
+      out.append(".").append(digits, 1);
+    out.append("E").append(IntegerText(exponent));
+  } else if (exponent < 0) {
+    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+  } else {
+    const auto integerDigits = static_cast<std::size_t>(exponent + 1);
+    if (digits.size() <= integerDigits) {
+      out.append(digits).append(integerDigits - digits.size(), '0');
+    } else {
+      out.append(digits, 0, integerDigits).append(".").append(digits, integerDigits);
+    }
+  }
+  return out;
+}
+
+} // namespace json
+
+bool TJsonWrapper::IsFloat(std::string_view numberText) {
+  const std::size_t minus = numberText.find('-');
+  return numberText.find('.') != std::string_view::npos ||
+         (minus != std::string_view::npos && minus >= 2);
+}
+
+json::ValuePtr TJsonWrapper::StringToJsonValue(std::string_view Value) const {
+  return json::Value::MakeString(Value);
+}
+
+std::string TJsonWrapper::StringFromJsonValue(const json::Value* Value) const {
+  if (Value == nullptr)
+    return {};
+  if (Value->IsNumber())
+    return json::NumberText(Value->Text());
+  return std::string(Value->Text()); // empty for every kind but string
+}
+
+json::ValuePtr TJsonWrapper::IntegerToJsonValue(std::int32_t Value) const {
+  return json::Value::MakeNumber(json::IntegerText(Value));
+}
+
+std::int32_t TJsonWrapper::IntegerFromJsonValue(const json::Value* Value) const {
+  if (Value == nullptr || !Value->IsNumber() || IsFloat(json::NumberText(Value->Text())))
+    return 0;
+  return json::ReadInteger<std::int32_t>(Value->Text());
+}
+
+json::ValuePtr TJsonWrapper::Int64ToJsonValue(std::int64_t Value) const {
+  return json::Value::MakeNumber(json::IntegerText(Value));
+}
+
+std::int64_t TJsonWrapper::Int64FromJsonValue(const json::Value* Value) const {
+  if (Value == nullptr || !Value->IsNumber() || IsFloat(json::NumberText(Value->Text())))
+    return 0;
+  return json::ReadInteger<std::int64_t>(Value->Text());
+}
+
+json::ValuePtr TJsonWrapper::DoubleToJsonValue(double Value) const {
+  return json::Value::MakeNumber(json::FormatDouble(Value));
+}
+
+double TJsonWrapper::DoubleFromJsonValue(const json::Value* Value) const {
+  return Value != nullptr && Value->IsNumber() ? json::ReadDouble(Value->Text()) : 0.0;
+}
+
+json::ValuePtr TJsonWrapper::BooleanToJsonValue(bool Value) const {
+  return json::Value::MakeBool(Value);
+}
+
+bool TJsonWrapper::BooleanFromJsonValue(const json::Value* Value) const {
+  return Value != nullptr && Value->IsTrue();
+}
+
+void TJsonWrapper::ObjAddProp(json::Value* JObj, std::string_view Name,
+                              json::ValuePtr Value) const {
+  if (Name.empty() || !Value)
+    return;
+  JObj->Add(Name, std::move(Value));
+}
+
+bool TJsonWrapper::ObjContains(const json::Value* JObj, std::string_view Name,
+                               const json::Value*& Value) const {
+  Value = JObj->Find(Name);
+  return Value != nullptr;
+}
+
+void TJsonWrapper::ArrayAdd(json::Value* JArr, json::ValuePtr Value) const {
+  JArr->Append(std::move(Value));
+}
+
+const json::Value* TJsonWrapper::ArrayGet(const json::Value* JArr, std::size_t Index) const {
+  const json::Value* item = JArr->At(Index);
+  if (item == nullptr)
+    throw std::out_of_range("JSON array index out of range");
+  return item;
+}
+
+std::size_t TJsonWrapper::ArrayLength(const json::Value* JArr) const {
+  return JArr->Size();
+}
+
+json::ValuePtr TJsonWrapper::CreateObject() const {
+  return json::Value::MakeObject();
+}
+
+json::ValuePtr TJsonWrapper::CreateArray() const {
+  return json::Value::MakeArray();
+}
+
+json::ValuePtr TJsonWrapper::CreateNull() const {
+  return json::Value::MakeNull();
+}
+
+bool TJsonWrapper::IsObject(const json::Value* Value) const {
+  return Value != nullptr && Value->IsObject();
+}
+
+bool TJsonWrapper::IsArray(const json::Value* Value) const {
+  return Value != nullptr && Value->IsArray();
+}
+
+bool TJsonWrapper::IsString(const json::Value* Value) const {
+  return Value != nullptr && (Value->IsString() || Value->IsNumber());
+}
+
+bool TJsonWrapper::IsNumber(const json::Value* Value) const {
+  return Value != nullptr && Value->IsNumber();
+}
+
+bool TJsonWrapper::IsBoolean(const json::Value* Value) const {
+  return Value != nullptr && Value->IsBool();
+}
+
+bool TJsonWrapper::IsNull(const json::Value* Value) const {
+  return Value != nullptr && Value->IsNull();
+}
+
+std::string TJsonWrapper::JsonValueToJson(const json::Value& Value) const {
+  return json::Write(Value);
+}
+
+json::ValuePtr TJsonWrapper::JsonToJsonValue(std::string_view Value) const {
+  return json::Parse(Value);
+}
+
+const TJsonWrapper& DefaultJsonWrapper() {
+  static const TJsonWrapper instance{};
+  return instance;
+}
+
+} // namespace vx
