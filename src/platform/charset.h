@@ -1,0 +1,13 @@
+#pragma once
+// Decoding text in a named charset (IANA names such as "ISO-8859-9", "windows-1254").
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx::platform {
+
+// The bytes converted to UTF-8; bytes that the charset cannot map become U+FFFD.
+// std::nullopt when the platform knows no charset of that name.
+std::optional<std::string> DecodeCharset(std::string_view charset, std::string_view bytes);
+
+} // namespace vx::platform

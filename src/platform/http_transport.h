@@ -1,0 +1,60 @@
+#pragma once
+// The HTTP transport port: one exchange per Send, nothing followed, nothing reused.
+//
+// Adapters (libcurl on POSIX) keep automatic redirects off, allow only http and https, send no
+// "Accept-Encoding" (bodies arrive as the server sent them), use the system's CA store and proxy
+// settings, and always verify certificates and host names.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vx::platform {
+
+using THeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct THttpTimeouts {
+  std::chrono::seconds connect{60};
+  // The exchange fails when less than one byte per second moves for this long.
+  std::chrono::seconds idle{60};
+};
+
+struct THttpRequest {
+  std::string method;
+  std::string url;
+  THeaderList headers; // sent in this order
+  std::string body;    // empty: no body
+  THttpTimeouts timeouts;
+  // A larger answer body fails the exchange with EHttpTransportError.
+  std::size_t maxBodyBytes = 256u << 20;
+  // Extra trusted CA certificates (PEM file) for local test servers; empty: the system store.
+  // Verification stays on either way.
+  std::string caFile;
+};
+
+struct THttpResponse {
+  int status = 0;
+  THeaderList headers; // of the final answer, in the order received
+  std::vector<std::uint8_t> body;
+};
+
+// Connection, name resolution, TLS, time-out and size failures, with the adapter's message.
+class EHttpTransportError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class IHttpTransport {
+public:
+  virtual ~IHttpTransport() = default;
+  virtual THttpResponse Send(const THttpRequest& request) = 0;
+};
+
+// A new transport (one platform client) for one exchange.
+std::unique_ptr<IHttpTransport> CreateHttpTransport();
+
+} // namespace vx::platform

@@ -1,0 +1,182 @@
+// The HTTP transport on libcurl: a fresh easy handle per exchange, sharing only the DNS cache
+// and TLS sessions through one process-wide share handle.
+#include "platform/http_transport.h"
+
+#include <array>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace vx::platform {
+namespace {
+
+constexpr const char* kTooLarge = "Response body exceeds the limit of 256 MiB";
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Connections are not shared (each exchange has its own), so neither is CURL_LOCK_DATA_CONNECT.
+class TShare {
+public:
+  static CURLSH* Handle() {
+    static TShare share;
+    return share.handle_;
+  }
+
+private:
+  TShare() {
+    GlobalInit();
+    handle_ = curl_share_init();
+    curl_share_setopt(handle_, CURLSHOPT_LOCKFUNC, &TShare::Lock);
+    curl_share_setopt(handle_, CURLSHOPT_UNLOCKFUNC, &TShare::Unlock);
+    curl_share_setopt(handle_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(handle_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(handle_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  ~TShare() { curl_share_cleanup(handle_); }
+
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<TShare*>(self)->locks_[static_cast<std::size_t>(data)].lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* self) {
+    static_cast<TShare*>(self)->locks_[static_cast<std::size_t>(data)].unlock();
+  }
+
+  CURLSH* handle_ = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+};
+
+struct TSink {
+  THttpResponse* response;
+  std::size_t maxBodyBytes;
+  bool tooLarge = false;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp) {
+  auto& sink = *static_cast<TSink*>(userp);
+  const std::size_t length = size * count;
+  auto& body = sink.response->body;
+  if (length > sink.maxBodyBytes - body.size()) {
+    sink.tooLarge = true;
+    return 0; // aborts the transfer
+  }
+  body.insert(body.end(), data, data + length);
+  return length;
+}
+
+// Header lines arrive one per call, for every answer of the exchange (interim 1xx answers
+// included): a status line starts the list afresh, so only the final answer's headers remain.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* userp) {
+  auto& headers = static_cast<TSink*>(userp)->response->headers;
+  const std::size_t length = size * count;
+  std::string_view line(data, length);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+    line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    headers.clear();
+  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+      value.remove_suffix(1);
+    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+  }
+  return length;
+}
+
+struct TEasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct TSlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+class TCurlTransport final : public IHttpTransport {
+public:
+  THttpResponse Send(const THttpRequest& request) override;
+};
+
+THttpResponse TCurlTransport::Send(const THttpRequest& request) {
+  CURLSH* share = TShare::Handle();
+  std::unique_ptr<CURL, TEasyDeleter> easy(curl_easy_init());
+  if (!easy)
+    throw EHttpTransportError("Cannot create an HTTP client");
+  CURL* h = easy.get();
+
+  std::unique_ptr<curl_slist, TSlistDeleter> headers;
+  const auto append = [&headers](const std::string& line) {
+    curl_slist* list = curl_slist_append(headers.get(), line.c_str());
+    if (list == nullptr)
+      throw EHttpTransportError("Out of memory");
+    headers.release();
+    headers.reset(list);
+  };
+  bool hasContentType = false;
+  for (const auto& [name, value] : request.headers) {
+    append(name + ": " + value);
+    hasContentType = hasContentType || curl_strequal(name.c_str(), "Content-Type");
+  }
+  // Without this, libcurl asks for "100-continue" before a large body and waits for it.
+  append("Expect:");
+  // libcurl would otherwise label a body without Content-Type as a form.
+  if (!hasContentType && !request.body.empty())
+    append("Content-Type:");
+
+  THttpResponse response;
+  TSink sink{&response, request.maxBodyBytes};
+  char error[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(h, CURLOPT_SHARE, share);
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.timeouts.connect.count()));
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.timeouts.idle.count()));
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.caFile.empty())
+    curl_easy_setopt(h, CURLOPT_CAINFO, request.caFile.c_str());
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+
+  if (request.method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else if (!request.body.empty() || request.method == "POST") {
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+  const bool plainGet = request.method == "GET" && request.body.empty();
+  if (!plainGet && request.method != "POST" && request.method != "HEAD") {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+
+  const CURLcode rc = curl_easy_perform(h);
+  if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+    throw EHttpTransportError(kTooLarge);
+  if (rc != CURLE_OK) {
+    throw EHttpTransportError(error[0] != '\0' ? error : curl_easy_strerror(rc));
+  }
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  response.status = static_cast<int>(status);
+  return response;
+}
+
+} // namespace
+
+std::unique_ptr<IHttpTransport> CreateHttpTransport() {
+  return std::make_unique<TCurlTransport>();
+}
+
+} // namespace vx::platform

@@ -1,0 +1,12 @@
+#pragma once
+// The host process: its executable and the ids of the process and the calling thread.
+#include <string>
+
+namespace vx::platform {
+
+// The full path of the host's executable file (not of this library); "" when unknown.
+std::string ExecutablePath();
+int ProcessId();
+int ThreadId();
+
+} // namespace vx::platform

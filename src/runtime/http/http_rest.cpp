@@ -1,0 +1,157 @@
+#include "runtime/http/http_rest.h"
+
+#include "platform/charset.h"
+#include "runtime/errors.h"
+
+#include <algorithm>
+#include <cctype>
+#include <zlib.h>
+
+namespace vx {
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && isSpace(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+// The "charset" parameter of a Content-Type value, without quotes; "" when there is none.
+std::string CharsetOf(std::string_view contentType) {
+  auto pos = contentType.find(';');
+  while (pos != std::string_view::npos) {
+    contentType.remove_prefix(pos + 1);
+    pos = contentType.find(';');
+    const std::string_view param = Trim(contentType.substr(0, pos));
+    const auto eq = param.find('=');
+    if (eq == std::string_view::npos || !EqualsIgnoreCase(Trim(param.substr(0, eq)), "charset")) {
+      continue;
+    }
+    std::string_view value = Trim(param.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+  }
+  return {};
+}
+
+constexpr const char* kTooLarge = "Response body exceeds the limit of 256 MiB";
+
+// Inflates a zlib (windowBits 15) or gzip (31) stream, refusing more than kMaxResponseBodyBytes.
+TBytes Inflate(const TBytes& input, int windowBits) {
+  z_stream zs{};
+  if (inflateInit2(&zs, windowBits) != Z_OK) {
+    throw EConvertError("Cannot start inflating the response body");
+  }
+  struct TEnd {
+    z_stream* zs;
+    ~TEnd() { inflateEnd(zs); }
+  } end{&zs};
+  zs.next_in = const_cast<Bytef*>(input.data());
+  zs.avail_in = static_cast<uInt>(input.size());
+  TBytes out;
+  for (int rc = Z_OK; rc != Z_STREAM_END;) {
+    const std::size_t used = out.size();
+    out.resize(std::min(used + 65536, kMaxResponseBodyBytes + 1));
+    zs.next_out = out.data() + used;
+    zs.avail_out = static_cast<uInt>(out.size() - used);
+    rc = inflate(&zs, Z_NO_FLUSH);
+    out.resize(out.size() - zs.avail_out);
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      throw EConvertError(std::string("Invalid compressed response body: ") +
+                          (zs.msg ? zs.msg : "unexpected end of data"));
+    }
+    if (out.size() > kMaxResponseBodyBytes)
+      throw EConvertError(kTooLarge);
+  }
+  return out;
+}
+
+} // namespace
+
+const std::shared_ptr<IRestRequestFactory>& DefaultRequestFactory() {
+  static const std::shared_ptr<IRestRequestFactory> factory =
+      std::make_shared<THttpRestRequestFactory>();
+  return factory;
+}
+
+std::shared_ptr<IRestRequest> THttpRestRequestFactory::CreateRequest() {
+  return std::make_shared<THttpRestRequest>(FOnClientCreated);
+}
+
+std::shared_ptr<IRestResponse> THttpRestRequest::InternalExecute() {
+  auto client = platform::CreateHttpTransport();
+  platform::THttpRequest request;
+  request.method = Method();
+  request.url = BuildUrl();
+  request.headers = Headers().Entries();
+  request.body = Body();
+  request.maxBodyBytes = kMaxResponseBodyBytes;
+  if (FOnClientCreated)
+    FOnClientCreated(*client, request);
+  std::string tag;
+  if (Logger())
+    Logger()->LogRequest(request.method, request.url,
+                         request.body.empty() ? nullptr : &request.body, tag);
+  platform::THttpResponse answer = client->Send(request);
+  auto response = std::make_shared<THttpRestResponse>(std::move(answer), std::move(client));
+  if (Logger())
+    Logger()->LogResponse(request.method, request.url, tag, response);
+  return response;
+}
+
+THttpRestResponse::THttpRestResponse(platform::THttpResponse Response,
+                                     std::unique_ptr<platform::IHttpTransport> Client)
+    : FClient(std::move(Client)), FResponse(std::move(Response)) {}
+
+std::string THttpRestResponse::GetHeader(std::string_view Name) {
+  std::string value;
+  for (const auto& [name, headerValue] : FResponse.headers) {
+    if (!EqualsIgnoreCase(name, Name))
+      continue;
+    if (!value.empty())
+      value += ", ";
+    value += headerValue;
+  }
+  return value;
+}
+
+const TBytes& THttpRestResponse::ContentAsBytes() {
+  if (FBytesLoaded)
+    return FBytes;
+  const std::string encoding(Trim(GetHeader("Content-Encoding")));
+  if (EqualsIgnoreCase(encoding, "gzip")) {
+    FBytes = Inflate(FResponse.body, 31);
+  } else if (EqualsIgnoreCase(encoding, "deflate")) {
+    FBytes = Inflate(FResponse.body, 15);
+  } else {
+    FBytes = std::move(FResponse.body);
+  }
+  FResponse.body = {};
+  FBytesLoaded = true;
+  return FBytes;
+}
+
+std::string THttpRestResponse::ContentAsString() {
+  const std::string charset = CharsetOf(GetHeader("Content-Type"));
+  const TBytes& bytes = ContentAsBytes();
+  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (charset.empty() || EqualsIgnoreCase(charset, "utf-8"))
+    return std::string(raw);
+  if (auto decoded = platform::DecodeCharset(charset, raw))
+    return std::move(*decoded);
+  throw EConvertError("Unknown charset \"" + charset + "\" in the response's Content-Type");
+}
+
+} // namespace vx

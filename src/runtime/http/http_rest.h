@@ -1,0 +1,71 @@
+#pragma once
+// The REST runtime on the platform HTTP transport: the request factory, the request that runs
+// one exchange, and the response that decodes the body.
+#include "platform/http_transport.h"
+#include "runtime/rest/rest_request.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// Largest answer body accepted, as received and after inflating: 256 MiB. A larger one fails
+// with an error instead of exhausting memory.
+inline constexpr std::size_t kMaxResponseBodyBytes = std::size_t{256} << 20;
+
+// Lets an owner adjust the new transport and the request about to be sent (time-outs, a test
+// CA file). Nothing in the library assigns one.
+using TClientCreatedEvent =
+    std::function<void(platform::IHttpTransport& Client, platform::THttpRequest& Request)>;
+
+class THttpRestRequestFactory : public IRestRequestFactory {
+public:
+  THttpRestRequestFactory() = default;
+  explicit THttpRestRequestFactory(TClientCreatedEvent AOnClientCreated)
+      : FOnClientCreated(std::move(AOnClientCreated)) {}
+  std::shared_ptr<IRestRequest> CreateRequest() override;
+  TClientCreatedEvent& OnClientCreated() { return FOnClientCreated; }
+
+private:
+  TClientCreatedEvent FOnClientCreated;
+};
+
+class THttpRestRequest : public TRestRequest {
+public:
+  explicit THttpRestRequest(TClientCreatedEvent AOnClientCreated = {})
+      : FOnClientCreated(std::move(AOnClientCreated)) {}
+
+protected:
+  std::shared_ptr<IRestResponse> InternalExecute() override;
+
+private:
+  TClientCreatedEvent FOnClientCreated;
+};
+
+class THttpRestResponse : public IRestResponse {
+public:
+  THttpRestResponse(platform::THttpResponse Response,
+                    std::unique_ptr<platform::IHttpTransport> Client);
+
+  int StatusCode() override { return FResponse.status; }
+  // Decoded by the "charset" of "Content-Type": none or "utf-8" (any case) as UTF-8, any other
+  // through the platform; EConvertError naming an unknown charset. A BOM is kept.
+  std::string ContentAsString() override;
+  // Inflated once when "Content-Encoding" is exactly "gzip" or "deflate" (any case); any other
+  // value, a list of encodings included, leaves the body as received. EConvertError for
+  // corrupt compressed data or an inflated body above kMaxResponseBodyBytes.
+  const TBytes& ContentAsBytes() override;
+  // Several header lines of one name are joined with ", ".
+  std::string GetHeader(std::string_view Name) override;
+
+private:
+  std::unique_ptr<platform::IHttpTransport> FClient;
+  platform::THttpResponse FResponse;
+  TBytes FBytes;
+  bool FBytesLoaded = false;
+};
+
+} // namespace vx

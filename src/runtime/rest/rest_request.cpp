@@ -1,0 +1,148 @@
+#include "runtime/rest/rest_request.h"
+
+#include "runtime/errors.h"
+#include "runtime/rest/uri.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace vx {
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Replaces every occurrence of needle, letter case ignored.
+std::string ReplaceAllIgnoreCase(std::string_view haystack, std::string_view needle,
+                                 std::string_view replacement) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < haystack.size()) {
+    if (haystack.size() - pos >= needle.size() &&
+        EqualsIgnoreCase(haystack.substr(pos, needle.size()), needle)) {
+      out += replacement;
+      pos += needle.size();
+    } else {
+      out += haystack[pos++];
+    }
+  }
+  return out;
+}
+
+bool IsRedirect(int status) {
+  constexpr std::array kRedirects{300, 301, 302, 303, 307, 308};
+  return std::find(kRedirects.begin(), kRedirects.end(), status) != kRedirects.end();
+}
+
+// Headers that describe a body, dropped when a redirect turns the request into a GET.
+constexpr std::array<std::string_view, 7> kContentHeaders{
+    "Content-Encoding", "Content-Language", "Content-Location", "Content-Type",
+    "Content-Length",   "Digest",           "Last-Modified"};
+
+} // namespace
+
+void TNameValueList::Set(std::string_view Name, std::string_view Value) {
+  const auto it = Locate(Name);
+  if (Value.empty()) {
+    if (it != entries_.end())
+      entries_.erase(it);
+  } else if (it != entries_.end()) {
+    it->second = Value;
+  } else {
+    entries_.emplace_back(std::string(Name), std::string(Value));
+  }
+}
+
+void TNameValueList::Remove(std::string_view Name) {
+  if (const auto it = Locate(Name); it != entries_.end())
+    entries_.erase(it);
+}
+
+const std::string* TNameValueList::Find(std::string_view Name) const {
+  const auto it = const_cast<TNameValueList*>(this)->Locate(Name);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::vector<TNameValueList::Entry>::iterator TNameValueList::Locate(std::string_view Name) {
+  return std::find_if(entries_.begin(), entries_.end(),
+                      [Name](const Entry& entry) { return EqualsIgnoreCase(entry.first, Name); });
+}
+
+void TRestRequest::AddQueryParam(std::string_view Name, std::string_view Value) {
+  FQueryParams.Set(Name, Value);
+}
+
+void TRestRequest::AddUrlParam(std::string_view Name, std::string_view Value) {
+  FUrlParams.Set(Name, Value);
+}
+
+void TRestRequest::AddHeader(std::string_view Name, std::string_view Value) {
+  FHeaders.Set(Name, Value);
+}
+
+std::string TRestRequest::EncodeUrlParam(std::string_view Value) const {
+  return text::UrlEncode(Value);
+}
+
+std::string TRestRequest::BuildUrl() const {
+  std::string url = FUrl;
+  for (const auto& [name, value] : FUrlParams.Entries()) {
+    url = ReplaceAllIgnoreCase(url, "{" + name + "}", EncodeUrlParam(value));
+  }
+  std::string query;
+  for (const auto& [name, value] : FQueryParams.Entries()) {
+    text::AppendQueryParam(query, name, value);
+  }
+  if (!query.empty())
+    url += "?" + query;
+  return url;
+}
+
+std::shared_ptr<IRestResponse> TRestRequest::Execute() {
+  for (const auto& [name, value] : FHeaders.Entries()) {
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+      throw EArgumentException("Header \"" + name + "\" holds a line break or NUL character");
+    }
+  }
+  const uri::TOrigin firstOrigin = uri::OriginOf(BuildUrl());
+  int redirects = 0;
+  for (;;) {
+    const std::string currentUrl = BuildUrl();
+    std::shared_ptr<IRestResponse> response = InternalExecute();
+    const int status = response->StatusCode();
+    if (!IsRedirect(status))
+      return response;
+
+    ++redirects;
+    const std::string location = response->GetHeader("Location");
+    if (location.empty() || redirects > kMaxRedirects)
+      return response;
+    const std::string nextUrl = uri::Resolve(currentUrl, location);
+    const std::string nextScheme = uri::SchemeOf(nextUrl);
+    if (nextScheme != "http" && nextScheme != "https")
+      return response;
+    if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")
+      return response;
+
+    FUrl = nextUrl;
+    FUrlParams.Clear();
+    FQueryParams.Clear();
+    FHeaders.Remove("Authorization");
+    FHeaders.Remove("Cookie");
+    if (!(uri::OriginOf(nextUrl) == firstOrigin))
+      FHeaders.Remove("Header");
+    if (status == 303 || ((status == 301 || status == 302) && EqualsIgnoreCase(FMethod, "POST"))) {
+      FMethod = "GET";
+      FBody.clear();
+      for (const auto name : kContentHeaders)
+        FHeaders.Remove(name);
+    }
+  }
+}
+
+} // namespace vx

@@ -1,0 +1,84 @@
+#pragma once
+// TRestRequest: one REST request being prepared and executed, and the redirect policy.
+#include "runtime/rest/rest.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vx {
+
+// An ordered list of name-value entries whose names compare without regard to ASCII case.
+class TNameValueList {
+public:
+  using Entry = std::pair<std::string, std::string>;
+
+  // Replaces the value of a present name in place, appends a new name, and removes the entry
+  // when Value is empty.
+  void Set(std::string_view Name, std::string_view Value);
+  void Remove(std::string_view Name);
+  // The value of Name, or nullptr.
+  const std::string* Find(std::string_view Name) const;
+  void Clear() { entries_.clear(); }
+  bool Empty() const { return entries_.empty(); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+  std::vector<Entry>::iterator Locate(std::string_view Name);
+  std::vector<Entry> entries_;
+};
+
+// At most this many redirects are followed; the next redirect answer is returned.
+inline constexpr int kMaxRedirects = 5;
+
+class TRestRequest : public IRestRequest {
+public:
+  void SetUrl(std::string_view Url) override { FUrl = Url; }
+  void SetMethod(std::string_view HttpMethod) override { FMethod = HttpMethod; }
+  void SetLogger(std::shared_ptr<IRestLogger> ALogger) override { FLogger = std::move(ALogger); }
+  void AddQueryParam(std::string_view Name, std::string_view Value) override;
+  void AddUrlParam(std::string_view Name, std::string_view Value) override;
+  void AddHeader(std::string_view Name, std::string_view Value) override;
+  void AddBody(std::string_view Value) override { FBody = Value; }
+
+  // Runs InternalExecute and follows redirects (300, 301, 302, 303, 307, 308) at most
+  // kMaxRedirects times:
+  //  - "Location" is resolved against the URL of the exchange that answered;
+  //  - a Location that is not http(s), or that leads from https to http, is not followed;
+  //  - "Authorization" and "Cookie" are dropped on every redirect, and "Header" too when the
+  //    next URL's origin (scheme, host, port) differs from the URL first prepared;
+  //  - 303, and 301/302 after POST, turn into a GET without body and content headers.
+  // A header value holding CR, LF or NUL throws EArgumentException before anything is sent.
+  std::shared_ptr<IRestResponse> Execute() override;
+
+  void RemoveHeader(std::string_view Name) { FHeaders.Remove(Name); }
+  // The URL of the next exchange: placeholders "{name}" replaced (case ignored) by encoded URL
+  // parameters, then "?" and the encoded query parameters when there are any.
+  std::string BuildUrl() const;
+
+  const std::string& Url() const { return FUrl; }
+  const std::string& Method() const { return FMethod; }
+  const std::string& Body() const { return FBody; }
+  const TNameValueList& Headers() const { return FHeaders; }
+  const TNameValueList& QueryParams() const { return FQueryParams; }
+  const TNameValueList& UrlParams() const { return FUrlParams; }
+  const std::shared_ptr<IRestLogger>& Logger() const { return FLogger; }
+
+protected:
+  virtual std::string EncodeUrlParam(std::string_view Value) const;
+  // One exchange for the current state of the request.
+  virtual std::shared_ptr<IRestResponse> InternalExecute() = 0;
+
+private:
+  std::string FUrl;
+  std::string FMethod;
+  TNameValueList FQueryParams;
+  TNameValueList FUrlParams;
+  TNameValueList FHeaders;
+  std::string FBody;
+  std::shared_ptr<IRestLogger> FLogger;
+};
+
+} // namespace vx

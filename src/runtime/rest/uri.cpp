@@ -1,0 +1,154 @@
+#include "runtime/rest/uri.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vx::uri {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// RFC 3986 section 5.2.4.
+std::string RemoveDotSegments(std::string_view input) {
+  std::string output;
+  while (!input.empty()) {
+    if (input.starts_with("../")) {
+      input.remove_prefix(3);
+    } else if (input.starts_with("./")) {
+      input.remove_prefix(2);
+    } else if (input.starts_with("/./")) {
+      input.remove_prefix(2);
+    } else if (input == "/.") {
+      input = "/";
+    } else if (input.starts_with("/../") || input == "/..") {
+      input = input.size() == 3 ? std::string_view("/") : input.substr(3);
+      const auto slash = output.rfind('/');
+      output.erase(slash == std::string::npos ? 0 : slash);
+    } else if (input == "." || input == "..") {
+      input = {};
+    } else {
+      const auto next = input.find('/', 1);
+      const auto segment = input.substr(0, next);
+      output += segment;
+      input.remove_prefix(segment.size());
+    }
+  }
+  return output;
+}
+
+// RFC 3986 section 5.2.3.
+std::string Merge(const TUriParts& base, std::string_view referencePath) {
+  if (base.authority && base.path.empty())
+    return "/" + std::string(referencePath);
+  const auto slash = base.path.rfind('/');
+  if (slash == std::string::npos)
+    return std::string(referencePath);
+  return base.path.substr(0, slash + 1) + std::string(referencePath);
+}
+
+} // namespace
+
+TUriParts Split(std::string_view reference) {
+  TUriParts parts;
+  // scheme: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) followed by ":"
+  const auto colon = reference.find_first_of(":/?#");
+  if (colon != std::string_view::npos && colon > 0 && reference[colon] == ':' &&
+      std::isalpha(static_cast<unsigned char>(reference[0])) &&
+      std::all_of(reference.begin(), reference.begin() + colon, [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+      })) {
+    parts.scheme = std::string(reference.substr(0, colon));
+    reference.remove_prefix(colon + 1);
+  }
+  if (const auto hash = reference.find('#'); hash != std::string_view::npos) {
+    parts.fragment = std::string(reference.substr(hash + 1));
+    reference = reference.substr(0, hash);
+  }
+  if (const auto question = reference.find('?'); question != std::string_view::npos) {
+    parts.query = std::string(reference.substr(question + 1));
+    reference = reference.substr(0, question);
+  }
+  if (reference.starts_with("//")) {
+    reference.remove_prefix(2);
+    const auto slash = reference.find('/');
+    parts.authority = std::string(reference.substr(0, slash));
+    reference = slash == std::string_view::npos ? std::string_view() : reference.substr(slash);
+  }
+  parts.path = std::string(reference);
+  return parts;
+}
+
+std::string Join(const TUriParts& parts) {
+  std::string out;
+  if (parts.scheme)
+    out += *parts.scheme + ":";
+  if (parts.authority)
+    out += "//" + *parts.authority;
+  out += parts.path;
+  if (parts.query)
+    out += "?" + *parts.query;
+  if (parts.fragment)
+    out += "#" + *parts.fragment;
+  return out;
+}
+
+std::string Resolve(std::string_view base, std::string_view reference) {
+  const TUriParts b = Split(base);
+  const TUriParts r = Split(reference);
+  TUriParts t;
+  if (r.scheme) {
+    t = r;
+    t.path = RemoveDotSegments(r.path);
+  } else {
+    if (r.authority) {
+      t.authority = r.authority;
+      t.path = RemoveDotSegments(r.path);
+      t.query = r.query;
+    } else {
+      if (r.path.empty()) {
+        t.path = b.path;
+        t.query = r.query ? r.query : b.query;
+      } else {
+        t.path = RemoveDotSegments(r.path.front() == '/' ? r.path : Merge(b, r.path));
+        t.query = r.query;
+      }
+      t.authority = b.authority;
+    }
+    t.scheme = b.scheme;
+  }
+  t.fragment = r.fragment;
+  return Join(t);
+}
+
+TOrigin OriginOf(std::string_view url) {
+  const TUriParts parts = Split(url);
+  TOrigin origin;
+  origin.scheme = Lower(parts.scheme.value_or(""));
+  std::string_view authority = parts.authority ? std::string_view(*parts.authority) : "";
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+    authority.remove_prefix(at + 1);
+  }
+  // An IPv6 literal keeps its brackets; the port follows the last ":" after them.
+  const auto bracket = authority.rfind(']');
+  const auto colon = authority.rfind(':');
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    origin.port = std::string(authority.substr(colon + 1));
+    authority = authority.substr(0, colon);
+  }
+  origin.host = Lower(authority);
+  if (origin.port.empty()) {
+    origin.port = origin.scheme == "https" ? "443" : origin.scheme == "http" ? "80" : "";
+  }
+  return origin;
+}
+
+std::string SchemeOf(std::string_view url) {
+  return Lower(Split(url).scheme.value_or(""));
+}
+
+} // namespace vx::uri

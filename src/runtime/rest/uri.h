@@ -1,0 +1,37 @@
+#pragma once
+// Just enough of RFC 3986 for following redirects: reference resolution and origins.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx::uri {
+
+// The five components of a URI reference (RFC 3986 appendix B); a component that is absent is
+// told apart from one that is empty.
+struct TUriParts {
+  std::optional<std::string> scheme;
+  std::optional<std::string> authority;
+  std::string path;
+  std::optional<std::string> query;
+  std::optional<std::string> fragment;
+};
+
+TUriParts Split(std::string_view reference);
+std::string Join(const TUriParts& parts);
+
+// The target URI of reference against an absolute base URI (RFC 3986 section 5.2, strict).
+std::string Resolve(std::string_view base, std::string_view reference);
+
+// Scheme and host in lower case, and the port (the scheme's default when none is given).
+struct TOrigin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+  bool operator==(const TOrigin&) const = default;
+};
+
+TOrigin OriginOf(std::string_view url);
+// The scheme in lower case ("" when there is none).
+std::string SchemeOf(std::string_view url);
+
+} // namespace vx::uri
