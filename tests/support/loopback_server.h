@@ -1,0 +1,99 @@
+#pragma once
+// TLoopbackServer: a real HTTP/1.1 server on 127.0.0.1 at an ephemeral port, run in-process by
+// a test. It records every request it receives and answers from scripted routes.
+//
+//   vx::test::TLoopbackServer server;                       // listening once constructed
+//   server.Route("/api/x", vx::test::TReply::Json(R"({"a":1})"));
+//   ... call server.BaseUrl() + "api/x" ...
+//   auto seen = server.Requests();                          // method, target, headers, body
+//
+// Every connection carries one exchange and is then closed ("Connection: close"). Routes match
+// the request path exactly (the query is ignored), whatever the method; a path without a route
+// gets 404 with an empty body. All members are thread-safe. The destructor stops the server,
+// also releasing requests held by TReply::Hang.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vx::test {
+
+using THeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct TRecordedRequest {
+  std::string method;
+  std::string target; // path and query as sent
+  THeaders headers;   // names and values as received, in the order received
+  std::string body;
+
+  // The first value of a header (name compared without regard to case), or nullopt.
+  std::optional<std::string> Header(std::string_view name) const;
+  std::vector<std::string> HeaderNames() const;
+};
+
+struct TReply {
+  enum class Action {
+    Answer, // send status, headers and body
+    Close,  // close the connection without sending anything
+    Hang,   // send nothing until the server stops
+  };
+
+  int status = 200;
+  THeaders headers;                   // sent as given, besides Content-Length and Connection
+  std::string body;                   // sent as given, byte for byte
+  std::chrono::milliseconds delay{0}; // wait before acting
+  Action action = Action::Answer;
+
+  // status with "Content-Type: application/json".
+  static TReply Json(std::string body, int status = 200);
+  // status with an optional "Location" (none when location is empty).
+  static TReply Redirect(int status, std::string location);
+  // plain compressed by the format "gzip" or "deflate" (zlib stream) names, letter case
+  // ignored, and sent with "Content-Encoding: <encoding>" exactly as given.
+  static TReply Compressed(std::string_view encoding, std::string_view plain);
+  static TReply CloseConnection();
+  static TReply NeverAnswer();
+
+  TReply& WithHeader(std::string name, std::string value);
+};
+
+// gzip (RFC 1952) and zlib (RFC 1950) streams of a text, for building bodies by hand.
+std::string GzipBytes(std::string_view plain);
+std::string ZlibBytes(std::string_view plain);
+
+class TLoopbackServer {
+public:
+  using THandler = std::function<TReply(const TRecordedRequest&)>;
+
+  TLoopbackServer();
+  ~TLoopbackServer();
+  TLoopbackServer(const TLoopbackServer&) = delete;
+  TLoopbackServer& operator=(const TLoopbackServer&) = delete;
+
+  int Port() const;
+  // "http://127.0.0.1:<port>/"
+  std::string BaseUrl() const;
+  // BaseUrl() joined with path ("/a" and "a" both give ".../a").
+  std::string Url(std::string_view path) const;
+
+  // Answers every request to path with reply (replacing an earlier route of that path).
+  void Route(std::string path, TReply reply);
+  // Answers every request to path with what handler returns; it runs on the server's threads.
+  void Route(std::string path, THandler handler);
+
+  // The requests received so far, in order of arrival.
+  std::vector<TRecordedRequest> Requests() const;
+  std::size_t RequestCount() const;
+
+  void Stop();
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vx::test
