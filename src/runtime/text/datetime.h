@@ -40,5 +40,5 @@ std::string TimeToISO(TDateTime value);
 TDateTime ISOToDateTime(std::string_view text);
 TDateTime ISOToDate(std::string_view text);
 
-}  // namespace text
-}  // namespace vx
+} // namespace text
+} // namespace vx

@@ -17,8 +17,7 @@ constexpr char kBase64Alphabet[] =
 constexpr std::size_t kBase64LineChars = 76;
 constexpr std::size_t kBase64LineBytes = kBase64LineChars / 4 * 3;
 
-// Values 0-63 are alphabet characters; the marks below all have bit 6 or 7 set, so OR-ing four
-// table entries tells at once whether a whole group is plain data.
+// Decoding values: 0-63 for alphabet characters, then marks for padding, whitespace and the rest.
 constexpr std::uint8_t kPad = 64;
 constexpr std::uint8_t kSpace = 65;
 constexpr std::uint8_t kInvalid = 255;
@@ -37,6 +36,30 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
 }
 constexpr auto kDecodeTable = MakeDecodeTable();
 
+// The 6-bit values already moved to their place in a 24-bit group, one table per place; any
+// character that is not plain data sets the top bit.
+constexpr std::uint32_t kNotPlain = 0x80000000;
+constexpr auto kShifted = [] {
+  std::array<std::array<std::uint32_t, 256>, 4> tables{};
+  for (int place = 0; place < 4; ++place) {
+    for (int c = 0; c < 256; ++c) {
+      const std::uint32_t value = kDecodeTable[c];
+      tables[place][c] = value < 64 ? value << (18 - 6 * place) : kNotPlain;
+    }
+  }
+  return tables;
+}();
+
+// Two alphabet characters for every 12-bit value, so that a group takes two look-ups.
+constexpr auto kPairs = [] {
+  std::array<char, 8192> pairs{};
+  for (int i = 0; i < 4096; ++i) {
+    pairs[2 * i] = kBase64Alphabet[i >> 6];
+    pairs[2 * i + 1] = kBase64Alphabet[i & 63];
+  }
+  return pairs;
+}();
+
 constexpr std::size_t Base64Length(std::size_t size) {
   return (size + 2) / 3 * 4;
 }
@@ -46,10 +69,8 @@ void EncodeBase64(const std::uint8_t* data, std::size_t size, char* out) {
   const std::uint8_t* const fullEnd = data + size / 3 * 3;
   for (; data != fullEnd; data += 3, out += 4) {
     const std::uint32_t group = (data[0] << 16) | (data[1] << 8) | data[2];
-    out[0] = kBase64Alphabet[group >> 18];
-    out[1] = kBase64Alphabet[(group >> 12) & 63];
-    out[2] = kBase64Alphabet[(group >> 6) & 63];
-    out[3] = kBase64Alphabet[group & 63];
+    std::memcpy(out, &kPairs[(group >> 12) * 2], 2);
+    std::memcpy(out + 2, &kPairs[(group & 4095) * 2], 2);
   }
   if (const std::size_t rest = size % 3; rest != 0) {
     const std::uint32_t group = (data[0] << 16) | (rest == 2 ? data[1] << 8 : 0);
@@ -88,16 +109,27 @@ std::uint8_t* DecodeGroup(const std::uint8_t* values, int count, std::uint8_t* o
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsAscii8(const char* p) {
-  std::uint64_t block;
-  std::memcpy(&block, p, sizeof block);
-  return (block & 0x8080808080808080ULL) == 0;
+// The end of the run of ASCII characters that starts at p, found eight bytes at a time.
+const char* AsciiRunEnd(const char* p, const char* end) {
+  for (std::uint64_t block; end - p >= 8; p += 8) {
+    std::memcpy(&block, p, sizeof block);
+    if ((block & 0x8080808080808080ULL) != 0)
+      break;
+  }
+  while (p != end && static_cast<unsigned char>(*p) < 0x80)
+    ++p;
+  return p;
 }
 
-bool IsAscii16x4(const char16_t* p) {
-  std::uint64_t block;
-  std::memcpy(&block, p, sizeof block);
-  return (block & 0xFF80FF80FF80FF80ULL) == 0;
+const char16_t* AsciiRunEnd(const char16_t* p, const char16_t* end) {
+  for (std::uint64_t block[2]; end - p >= 8; p += 8) {
+    std::memcpy(block, p, sizeof block);
+    if (((block[0] | block[1]) & 0xFF80FF80FF80FF80ULL) != 0)
+      break;
+  }
+  while (p != end && *p < 0x80)
+    ++p;
+  return p;
 }
 
 // Reads one character and advances past it. An ill-formed sequence yields U+FFFD for its
@@ -204,23 +236,22 @@ TBytes Base64ToBytes(std::string_view text) {
   int count = 0;
   const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  for (std::size_t i = 0; i < size;) {
-    if (count == 0 && size - i >= 4) {
-      const std::uint8_t a = kDecodeTable[chars[i]], b = kDecodeTable[chars[i + 1]],
-                         c = kDecodeTable[chars[i + 2]], d = kDecodeTable[chars[i + 3]];
-      if ((a | b | c | d) < 64) {
-        *out++ = static_cast<std::uint8_t>((a << 2) | (b >> 4));
-        *out++ = static_cast<std::uint8_t>((b << 4) | (c >> 2));
-        *out++ = static_cast<std::uint8_t>((c << 6) | d);
-        i += 4;
-        continue;
-      }
+  for (std::size_t i = 0; i < size; ++i) {
+    // Between groups, whole groups of plain alphabet characters take the short road.
+    for (; count == 0 && size - i >= 4; i += 4, out += 3) {
+      const std::uint32_t word = kShifted[0][chars[i]] | kShifted[1][chars[i + 1]] |
+                                 kShifted[2][chars[i + 2]] | kShifted[3][chars[i + 3]];
+      if (word & kNotPlain)
+        break;
+      out[0] = static_cast<std::uint8_t>(word >> 16);
+      out[1] = static_cast<std::uint8_t>(word >> 8);
+      out[2] = static_cast<std::uint8_t>(word);
     }
+    if (i == size)
+      break;
     const std::uint8_t value = kDecodeTable[chars[i]];
-    if (value == kSpace) {
-      ++i;
+    if (value == kSpace)
       continue;
-    }
     // Padding belongs only to the last two places of a group.
     if (value == kInvalid || (value == kPad && count < 2))
       ThrowBadBase64(text, i);
@@ -229,7 +260,6 @@ TBytes Base64ToBytes(std::string_view text) {
       out = DecodeGroup(group, count, out);
       count = 0;
     }
-    ++i;
   }
   if (count >= 2)
     out = DecodeGroup(group, count, out); // a lone trailing character is dropped
@@ -270,22 +300,20 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   const char16_t* const end = text.data() + text.size();
   std::size_t length = 0;
   for (const char16_t* p = text.data(); p != end;) {
-    if (end - p >= 4 && IsAscii16x4(p)) {
-      length += 4, p += 4;
-    } else {
+    const char16_t* const run = AsciiRunEnd(p, end);
+    length += static_cast<std::size_t>(run - p);
+    p = run;
+    if (p != end)
       length += Utf8Length(NextUtf16(p, end));
-    }
   }
   std::string utf8(length, '\0');
   char* out = utf8.data();
   for (const char16_t* p = text.data(); p != end;) {
-    if (end - p >= 4 && IsAscii16x4(p)) {
-      for (int i = 0; i < 4; ++i)
-        *out++ = static_cast<char>(p[i]);
-      p += 4;
-    } else {
-      out = PutUtf8(NextUtf16(p, end), out);
+    for (const char16_t* const run = AsciiRunEnd(p, end); p != run;) {
+      *out++ = static_cast<char>(*p++);
     }
+    if (p != end)
+      out = PutUtf8(NextUtf16(p, end), out);
   }
   return utf8;
 }
@@ -296,12 +324,11 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   char16_t* out = utf16.data();
   const char* const end = text.data() + text.size();
   for (const char* p = text.data(); p != end;) {
-    if (end - p >= 8 && IsAscii8(p)) {
-      for (int i = 0; i < 8; ++i)
-        *out++ = static_cast<char16_t>(p[i]);
-      p += 8;
-      continue;
+    for (const char* const run = AsciiRunEnd(p, end); p != run;) {
+      *out++ = static_cast<char16_t>(*p++);
     }
+    if (p == end)
+      break;
     const char32_t cp = NextUtf8(p, end);
     if (cp < 0x10000) {
       *out++ = static_cast<char16_t>(cp);
