@@ -13,7 +13,8 @@ enum class LocalTimeKind {
 
 struct LocalTimeInfo {
   LocalTimeKind kind = LocalTimeKind::Unique;
-  // Seconds east of UTC. A repeated time carries the standard-time offset; a skipped time has none.
+  // Seconds east of UTC. A repeated time carries the standard-time offset, the smaller one that the
+  // clock fell back to; a skipped time has none.
   int utcOffsetSeconds = 0;
 };
 

@@ -340,6 +340,15 @@ TEST_F(BerlinTime, AdapterTellsUniqueRepeatedAndSkippedHours) {
   }
 }
 
+// Dublin marks its winter time (GMT) as daylight saving time in the zone data; the repeated hour
+// still takes the winter offset the clock falls back to.
+TEST(DublinTime, RepeatedHourTakesTheWinterOffset) {
+  ScopedTimeZone zone("Europe/Dublin");
+  EXPECT_EQ(DateTimeToISOUtc(At(2024, 10, 27, 1, 30)), "2024-10-27T01:30:00.000Z");
+  EXPECT_EQ(DateTimeToISOUtc(At(2024, 7, 1, 12)), "2024-07-01T11:00:00.000Z");
+  EXPECT_THROW(LocalToUtc(At(2024, 3, 31, 1, 30)), EInvalidLocalTime);
+}
+
 TEST(TimeZoneChange, FollowsTzSetDuringTheProcess) {
   const TDateTime local = At(2024, 1, 15, 10, 30);
   {
