@@ -21,7 +21,8 @@ struct DateTimeParts {
 // Exact calendar arithmetic (proleptic Gregorian); throws EConvertError
 // "Invalid argument to date encode" / "Invalid argument to time encode" on bad fields.
 TDateTime EncodeDateTime(const DateTimeParts& parts);
-// Rounds to the nearest millisecond before splitting.
+// Rounds to the nearest millisecond before splitting. A value that is not finite or lies more
+// than 1e9 days from the zero date-time throws EConvertError.
 DateTimeParts DecodeDateTime(TDateTime value);
 
 // Local <-> UTC through the platform's time zone (TZ on POSIX). LocalToUtc throws

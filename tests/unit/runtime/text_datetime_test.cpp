@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -92,6 +93,15 @@ TEST(DateTimeValue, EncodesTheClassicSerialDays) {
   EXPECT_EQ(LocalText(-0.5), "1899-12-30T12:00:00.000");
   EXPECT_EQ(LocalText(0.5 + 0.4 / 86400000), "1899-12-30T12:00:00.000"); // rounds to the ms
   EXPECT_EQ(LocalText(0.5 + 0.6 / 86400000), "1899-12-30T12:00:00.001");
+}
+
+TEST(DateTimeValue, RefusesValuesBeyondAnyCalendar) {
+  for (const double value : {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), -1e10, 1e300}) {
+    SCOPED_TRACE(value);
+    EXPECT_THROW(DecodeDateTime(value), EConvertError);
+    EXPECT_THROW(DateTimeToISOUtc(value), EConvertError);
+  }
 }
 
 TEST(DateTimeValue, AgreesWithTheCLibraryCalendarOverAllYears) {
