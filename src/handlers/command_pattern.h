@@ -2,6 +2,8 @@
 // The per-command pattern that every command of every area runs through. An area lists its
 // commands as rows of a CommandRow table; each row's runner is one instantiation of RunCommand,
 // whose request and response types come from the service operation's member-function pointer.
+#include "client/api_client.h"
+#include "records/records.h"
 #include "runtime/json/value.h"
 
 #include <concepts>
@@ -14,15 +16,10 @@
 #include <type_traits>
 #include <utility>
 
-#if __has_include("client/api_client.h") && __has_include("records/records.h")
-#include "client/api_client.h"
-#include "records/records.h"
+// Area tables written while this header was still a stub test for it; it now always holds.
 #define VX_COMMAND_PATTERN_COMPLETE 1
-#endif
 
 namespace vx {
-
-class IVornexaApiClient;
 
 enum class Variant {
   Plain,
@@ -136,8 +133,6 @@ template <Variant V, class Request> void CheckIdentifiers(const Request& request
 
 } // namespace command
 
-#ifdef VX_COMMAND_PATTERN_COMPLETE
-
 // One command: token, parse, check, call, envelope. Every outcome is a reply text; nothing
 // escapes.
 template <auto Accessor, auto Operation, Variant V = Variant::Plain>
@@ -179,7 +174,5 @@ std::string RunCommand(const CommandRow& row, IVornexaApiClient& client,
     return command::ErrorReply(row, {});
   }
 }
-
-#endif
 
 } // namespace vx

@@ -1,1 +1,115 @@
-// placeholder
+// The five C exports. Texts cross the boundary as NUL-terminated UTF-16 and are UTF-8 inside;
+// no exception crosses it: login and refresh answer null, the generic call JSON text.
+#include "client/login.h"
+#include "handlers/dispatcher.h"
+#include "handlers/settings.h"
+#include "runtime/text/encoding.h"
+#include "vornexa/vornexa_api.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx {
+namespace {
+
+static_assert(sizeof(VornexaChar) == sizeof(char16_t));
+
+// A host text; null counts as empty, a lone surrogate becomes U+FFFD.
+std::string FromHost(const VornexaChar* text) {
+  if (text == nullptr)
+    return {};
+  return text::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text)));
+}
+
+// A copy for the host, released only by VornexaFreeMemory (std::free); null when memory runs
+// out.
+VornexaChar* ToHost(std::string_view text) {
+  const std::u16string wide = text::Utf8ToUtf16(text);
+  auto* copy = static_cast<VornexaChar*>(std::malloc((wide.size() + 1) * sizeof(VornexaChar)));
+  if (copy == nullptr)
+    return nullptr;
+  std::copy(wide.begin(), wide.end(), copy);
+  copy[wide.size()] = 0;
+  return copy;
+}
+
+VornexaChar* TokenToHost(const std::optional<std::string>& token) {
+  return token && !token->empty() ? ToHost(*token) : nullptr;
+}
+
+// Only the flag's low byte counts.
+std::string GetEnvironmentBaseUrl(unsigned char isTest) {
+  return isTest != 0 ? TestBaseUrl() : ProductionBaseUrl();
+}
+
+VornexaChar* ErrorReplyToHost(const char* message) noexcept {
+  try {
+    return ToHost(ErrorReplyText(message));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+} // namespace
+} // namespace vx
+
+extern "C" {
+
+VORNEXA_API VornexaChar* VORNEXA_CALL VornexaLogin(const VornexaChar* userName,
+                                                   const VornexaChar* password,
+                                                   unsigned char isTest) {
+  try {
+    return vx::TokenToHost(vx::LoginAccessToken(vx::GetEnvironmentBaseUrl(isTest),
+                                                vx::FromHost(userName), vx::FromHost(password)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+VORNEXA_API VornexaChar* VORNEXA_CALL VornexaTestLogin(void) {
+  try {
+    // Without a configured test account nothing is sent.
+    const std::optional<std::string> account = vx::TestAccount();
+    if (!account)
+      return nullptr;
+    return vx::TokenToHost(vx::LoginAccessToken(vx::TestBaseUrl(), *account, *account));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+VORNEXA_API VornexaChar* VORNEXA_CALL VornexaRefreshToken(const VornexaChar* refreshToken,
+                                                          unsigned char isTest) {
+  try {
+    return vx::TokenToHost(
+        vx::RefreshAccessToken(vx::GetEnvironmentBaseUrl(isTest), vx::FromHost(refreshToken)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+VORNEXA_API VornexaChar* VORNEXA_CALL VornexaApiCall(const VornexaChar* method,
+                                                     const VornexaChar* token,
+                                                     const VornexaChar* jsonParams,
+                                                     unsigned char isTest) {
+  try {
+    const std::string reply =
+        vx::HandleApiCall(vx::FromHost(method), vx::FromHost(token), vx::FromHost(jsonParams),
+                          vx::GetEnvironmentBaseUrl(isTest));
+    return reply.empty() ? nullptr : vx::ToHost(reply);
+  } catch (const std::exception& e) {
+    return vx::ErrorReplyToHost(e.what());
+  } catch (...) {
+    return vx::ErrorReplyToHost("");
+  }
+}
+
+VORNEXA_API void VORNEXA_CALL VornexaFreeMemory(VornexaChar* text) {
+  std::free(text);
+}
+
+} // extern "C"
