@@ -5,8 +5,27 @@
 namespace vx {
 namespace {
 
-// No commands yet.
+#ifdef VX_COMMAND_PATTERN_COMPLETE
+
+template <auto Operation, Variant V = Variant::Plain>
+constexpr CommandRunner Registry = RunCommand<&IVornexaApiClient::MukellefListesi, Operation, V>;
+
+// Tested in this order.
+constexpr CommandRow kTaxpayerCommands[] = {
+    {"Taxpayer_Check", "CheckUser", nullptr, "User check completed successfully",
+     Registry<&IMukellefListesiService::CheckUser>},
+    {"Taxpayer_CheckDetail", "CheckUserDetail", nullptr, "User detail check completed successfully",
+     Registry<&IMukellefListesiService::CheckUserDetail>},
+    {"Taxpayer_GetUserList", "GetGibUserListFile", nullptr,
+     "GIB user list file retrieved successfully",
+     Registry<&IMukellefListesiService::GetGibUserListFile, Variant::BlankParameters>},
+};
+
+#else
+
 constexpr std::span<const CommandRow> kTaxpayerCommands{};
+
+#endif
 
 } // namespace
 
