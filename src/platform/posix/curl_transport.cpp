@@ -11,8 +11,6 @@
 namespace vx::platform {
 namespace {
 
-constexpr const char* kTooLarge = "Response body exceeds the limit of 256 MiB";
-
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -162,8 +160,10 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
   }
 
   const CURLcode rc = curl_easy_perform(h);
-  if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-    throw EHttpTransportError(kTooLarge);
+  if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    throw EHttpTransportError("Response body exceeds the limit of " +
+                              std::to_string(request.maxBodyBytes) + " bytes");
+  }
   if (rc != CURLE_OK) {
     throw EHttpTransportError(error[0] != '\0' ? error : curl_easy_strerror(rc));
   }

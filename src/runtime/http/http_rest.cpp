@@ -46,8 +46,6 @@ std::string CharsetOf(std::string_view contentType) {
   return {};
 }
 
-constexpr const char* kTooLarge = "Response body exceeds the limit of 256 MiB";
-
 // Inflates a zlib (windowBits 15) or gzip (31) stream, refusing more than kMaxResponseBodyBytes.
 TBytes Inflate(const TBytes& input, int windowBits) {
   z_stream zs{};
@@ -73,7 +71,8 @@ TBytes Inflate(const TBytes& input, int windowBits) {
                           (zs.msg ? zs.msg : "unexpected end of data"));
     }
     if (out.size() > kMaxResponseBodyBytes)
-      throw EConvertError(kTooLarge);
+      throw EConvertError("Inflated response body exceeds the limit of " +
+                          std::to_string(kMaxResponseBodyBytes) + " bytes");
   }
   return out;
 }

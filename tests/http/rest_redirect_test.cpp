@@ -1,0 +1,270 @@
+// The redirect policy of TRestRequest::Execute against real loopback servers.
+#include "runtime/errors.h"
+#include "runtime/http/http_rest.h"
+#include "runtime/rest/uri.h"
+#include "support/loopback_server.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+using test::TLoopbackServer;
+using test::TRecordedRequest;
+using test::TReply;
+
+// A request prepared the way services prepare theirs, plus a cookie; a GET has no body.
+std::shared_ptr<THttpRestRequest> MakeRequest(const std::string& method, const std::string& url) {
+  auto request = std::make_shared<THttpRestRequest>();
+  request->SetUrl(url);
+  request->SetMethod(method);
+  request->AddHeader("Authorization", "Bearer secret");
+  request->AddHeader("Header", "Bearer secret");
+  request->AddHeader("Cookie", "session=1");
+  request->AddHeader("Accept", "application/json");
+  if (method != "GET") {
+    request->AddHeader("Content-Type", "application/json");
+    request->AddBody(R"({"a":1})");
+  }
+  return request;
+}
+
+struct RedirectCase {
+  int status;
+  const char* method;
+  const char* nextMethod;
+  bool keepsBody;
+};
+
+void PrintTo(const RedirectCase& c, std::ostream* os) {
+  *os << c.status << " after " << c.method;
+}
+
+class RedirectStatus : public testing::TestWithParam<RedirectCase> {};
+
+TEST_P(RedirectStatus, NextRequestCarriesTheRightMethodBodyAndHeaders) {
+  const auto& c = GetParam();
+  TLoopbackServer server;
+  server.Route("/from", TReply::Redirect(c.status, "/to"));
+  server.Route("/to", TReply::Json("{}"));
+
+  const auto response = MakeRequest(c.method, server.Url("/from"))->Execute();
+
+  EXPECT_EQ(response->StatusCode(), 200);
+  const auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 2u);
+  const TRecordedRequest& next = seen[1];
+  EXPECT_EQ(next.target, "/to");
+  EXPECT_EQ(next.method, c.nextMethod);
+  EXPECT_EQ(next.body, c.keepsBody ? R"({"a":1})" : "");
+  EXPECT_EQ(next.Header("Content-Type").has_value(), c.keepsBody);
+  EXPECT_FALSE(next.Header("Authorization"));
+  EXPECT_FALSE(next.Header("Cookie"));
+  EXPECT_EQ(next.Header("Header"), "Bearer secret"); // same origin
+  EXPECT_EQ(next.Header("Accept"), "application/json");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, RedirectStatus,
+                         testing::Values(RedirectCase{300, "POST", "POST", true},
+                                         RedirectCase{301, "POST", "GET", false},
+                                         RedirectCase{302, "POST", "GET", false},
+                                         RedirectCase{303, "POST", "GET", false},
+                                         RedirectCase{307, "POST", "POST", true},
+                                         RedirectCase{308, "POST", "POST", true},
+                                         RedirectCase{301, "GET", "GET", false},
+                                         RedirectCase{301, "DELETE", "DELETE", true},
+                                         RedirectCase{302, "PUT", "PUT", true},
+                                         RedirectCase{303, "PUT", "GET", false}));
+
+TEST(Redirect, StatusesThatAreNoRedirectsAreReturned) {
+  for (const int status : {304, 305, 306}) {
+    SCOPED_TRACE(status);
+    TLoopbackServer server;
+    server.Route("/from", TReply::Redirect(status, "/to"));
+    EXPECT_EQ(MakeRequest("POST", server.Url("/from"))->Execute()->StatusCode(), status);
+    EXPECT_EQ(server.RequestCount(), 1u);
+  }
+}
+
+TEST(Redirect, FollowsFiveAndReturnsTheSixth) {
+  for (const int redirects : {5, 6}) {
+    SCOPED_TRACE(redirects);
+    TLoopbackServer server;
+    for (int i = 0; i < redirects; ++i) {
+      server.Route("/r" + std::to_string(i), TReply::Redirect(302, "/r" + std::to_string(i + 1)));
+    }
+    server.Route("/r" + std::to_string(redirects), TReply::Json("{}"));
+
+    const auto response = MakeRequest("GET", server.Url("/r0"))->Execute();
+
+    EXPECT_EQ(response->StatusCode(), redirects == 5 ? 200 : 302);
+    EXPECT_EQ(server.RequestCount(), 6u);
+  }
+}
+
+TEST(Redirect, WithoutLocationIsReturned) {
+  TLoopbackServer server;
+  server.Route("/from", TReply::Redirect(302, ""));
+  EXPECT_EQ(MakeRequest("GET", server.Url("/from"))->Execute()->StatusCode(), 302);
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST(Redirect, RelativeLocationIsResolvedAgainstTheAnsweringUrl) {
+  TLoopbackServer server;
+  server.Route("/a/d/e", TReply::Redirect(307, "../b/c?x=1"));
+  server.Route("/a/b/c",
+               TReply::Redirect(307, "//127.0.0.1:" + std::to_string(server.Port()) + "/final"));
+  server.Route("/final", TReply::Json("{}"));
+
+  EXPECT_EQ(MakeRequest("POST", server.Url("/a/d/e?q=0"))->Execute()->StatusCode(), 200);
+  const auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].target, "/a/b/c?x=1");
+  EXPECT_EQ(seen[2].target, "/final");
+}
+
+TEST(Redirect, AnotherOriginReceivesNoCredentials) {
+  TLoopbackServer first;
+  TLoopbackServer second;
+  first.Route("/from", TReply::Redirect(307, second.Url("/to")));
+  second.Route("/to", TReply::Json("{}"));
+
+  EXPECT_EQ(MakeRequest("POST", first.Url("/from"))->Execute()->StatusCode(), 200);
+  const auto seen = second.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].Header("Authorization"));
+  EXPECT_FALSE(seen[0].Header("Cookie"));
+  EXPECT_FALSE(seen[0].Header("Header"));
+  EXPECT_EQ(seen[0].Header("Accept"), "application/json");
+  EXPECT_EQ(seen[0].body, R"({"a":1})");
+}
+
+TEST(Redirect, LocationWithAnotherSchemeIsNotFollowed) {
+  for (const char* location :
+       {"ftp://127.0.0.1/x", "file:///etc/passwd", "mailto:a@b.c", "javascript:alert(1)"}) {
+    SCOPED_TRACE(location);
+    TLoopbackServer server;
+    server.Route("/from", TReply::Redirect(302, location));
+    const auto response = MakeRequest("GET", server.Url("/from"))->Execute();
+    EXPECT_EQ(response->StatusCode(), 302);
+    EXPECT_EQ(server.RequestCount(), 1u);
+  }
+}
+
+TEST(Redirect, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
+  for (const std::string& value : {std::string("a\r\nX-Injected: 1"), std::string("a\nb"),
+                                   std::string("a\rb"), std::string("a\0b", 3)}) {
+    SCOPED_TRACE(testing::PrintToString(value));
+    TLoopbackServer server;
+    auto request = MakeRequest("POST", server.Url("/x"));
+    request->AddHeader("Header", value);
+    EXPECT_THROW(request->Execute(), EArgumentException);
+    EXPECT_EQ(server.RequestCount(), 0u);
+  }
+}
+
+// Scheme rules need an https origin; a scripted exchange stands in for the transport.
+class TScriptedRequest : public TRestRequest {
+public:
+  struct TAnswer : IRestResponse {
+    int status;
+    std::string location;
+    TBytes none;
+    int StatusCode() override { return status; }
+    std::string ContentAsString() override { return {}; }
+    const TBytes& ContentAsBytes() override { return none; }
+    std::string GetHeader(std::string_view name) override {
+      return name == "Location" ? location : std::string();
+    }
+  };
+  std::function<std::pair<int, std::string>(const std::string& url)> script;
+  std::vector<std::string> urls;
+
+protected:
+  std::shared_ptr<IRestResponse> InternalExecute() override {
+    urls.push_back(BuildUrl());
+    auto answer = std::make_shared<TAnswer>();
+    std::tie(answer->status, answer->location) = script(urls.back());
+    return answer;
+  }
+};
+
+TEST(Redirect, HttpsIsNeverLeftForHttp) {
+  TScriptedRequest request;
+  request.SetUrl("https://a.test/x");
+  request.SetMethod("GET");
+  request.script = [](const std::string& url) -> std::pair<int, std::string> {
+    if (url == "https://a.test/x")
+      return {302, "https://b.test/y"};
+    if (url == "https://b.test/y")
+      return {302, "http://b.test/z"};
+    return {200, ""};
+  };
+  EXPECT_EQ(request.Execute()->StatusCode(), 302);
+  EXPECT_EQ(request.urls, (std::vector<std::string>{"https://a.test/x", "https://b.test/y"}));
+}
+
+TEST(Redirect, SameOriginKeepsHeaderAcrossDefaultPortSpelling) {
+  TScriptedRequest request;
+  request.SetUrl("https://a.test/x");
+  request.SetMethod("GET");
+  request.AddHeader("Header", "h");
+  std::vector<bool> headerSeen;
+  request.script = [&](const std::string& url) -> std::pair<int, std::string> {
+    headerSeen.push_back(request.Headers().Find("Header") != nullptr);
+    if (url == "https://a.test/x")
+      return {302, "HTTPS://A.TEST:443/y"};
+    if (url == "HTTPS://A.TEST:443/y")
+      return {302, "https://a.test:8443/z"};
+    return {200, ""};
+  };
+  EXPECT_EQ(request.Execute()->StatusCode(), 200);
+  EXPECT_EQ(headerSeen, (std::vector<bool>{true, true, false}));
+}
+
+struct ResolveCase {
+  const char* reference;
+  const char* target;
+};
+
+// RFC 3986 section 5.4 examples.
+TEST(UriResolve, ReferenceResolutionExamples) {
+  const ResolveCase cases[] = {
+      {"g:h", "g:h"},
+      {"g", "http://a/b/c/g"},
+      {"./g", "http://a/b/c/g"},
+      {"g/", "http://a/b/c/g/"},
+      {"/g", "http://a/g"},
+      {"//g", "http://g"},
+      {"?y", "http://a/b/c/d;p?y"},
+      {"g?y", "http://a/b/c/g?y"},
+      {"#s", "http://a/b/c/d;p?q#s"},
+      {"g#s", "http://a/b/c/g#s"},
+      {";x", "http://a/b/c/;x"},
+      {"", "http://a/b/c/d;p?q"},
+      {".", "http://a/b/c/"},
+      {"..", "http://a/b/"},
+      {"../g", "http://a/b/g"},
+      {"../..", "http://a/"},
+      {"../../g", "http://a/g"},
+      {"../../../g", "http://a/g"},
+      {"/./g", "http://a/g"},
+      {"/../g", "http://a/g"},
+      {"g.", "http://a/b/c/g."},
+      {"..g", "http://a/b/c/..g"},
+      {"./../g", "http://a/b/g"},
+      {"g/./h", "http://a/b/c/g/h"},
+      {"g/../h", "http://a/b/c/h"},
+      {"g;x=1/../y", "http://a/b/c/y"},
+      {"g?y/../x", "http://a/b/c/g?y/../x"},
+      {"http:g", "http:g"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(uri::Resolve("http://a/b/c/d;p?q", c.reference), c.target);
+  }
+}
+
+} // namespace
+} // namespace vx

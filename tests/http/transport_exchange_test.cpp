@@ -1,0 +1,138 @@
+// One HTTP exchange through THttpRestRequest and the libcurl transport: what goes on the wire,
+// what comes back, and how failures surface.
+#include "platform/http_transport.h"
+#include "runtime/http/http_rest.h"
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+using platform::EHttpTransportError;
+using test::TLoopbackServer;
+using test::TReply;
+
+std::shared_ptr<THttpRestRequest> MakeRequest(const std::string& method, const std::string& url,
+                                              TClientCreatedEvent onClientCreated = {}) {
+  auto request = std::make_shared<THttpRestRequest>(std::move(onClientCreated));
+  request->SetUrl(url);
+  request->SetMethod(method);
+  return request;
+}
+
+TEST(Exchange, HeadersGoOutInListOrderAndTheBodyAsGiven) {
+  TLoopbackServer server;
+  server.Route("/x", TReply::Json("{}"));
+  auto request = MakeRequest("POST", server.Url("/x"));
+  request->AddHeader("Authorization", "Bearer t");
+  request->AddHeader("Header", "Bearer t");
+  request->AddHeader("Content-Type", "application/json");
+  request->AddHeader("Accept", "application/json");
+  request->AddHeader("authorization", "Bearer u"); // replaces in place
+  request->AddBody("{\"ad\":\"şğıİ\"}");
+  request->Execute();
+
+  const auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  std::vector<std::string> ours;
+  for (const auto& [name, value] : seen[0].headers) {
+    if (name == "Authorization" || name == "Header" || name == "Content-Type" || name == "Accept") {
+      ours.push_back(name + ": " + value);
+    }
+  }
+  EXPECT_EQ(ours, (std::vector<std::string>{"Authorization: Bearer u", "Header: Bearer t",
+                                            "Content-Type: application/json",
+                                            "Accept: application/json"}));
+  EXPECT_EQ(seen[0].body, "{\"ad\":\"şğıİ\"}");
+  EXPECT_FALSE(seen[0].Header("Accept-Encoding"));
+  EXPECT_FALSE(seen[0].Header("Expect"));
+}
+
+TEST(Exchange, EmptyBodyTextSendsNoBody) {
+  TLoopbackServer server;
+  server.Route("/x", TReply::Json("{}"));
+  MakeRequest("POST", server.Url("/x"))->Execute();
+  const auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].body, "");
+  EXPECT_EQ(seen[0].Header("Content-Length").value_or("0"), "0");
+}
+
+TEST(Exchange, LargeBodyIsSentWithoutWaitingForContinue) {
+  TLoopbackServer server;
+  server.Route("/x", TReply::Json("{}"));
+  auto request = MakeRequest("POST", server.Url("/x"));
+  request->AddHeader("Content-Type", "application/json");
+  const std::string body = "\"" + std::string(3 << 20, 'a') + "\"";
+  request->AddBody(body);
+  EXPECT_EQ(request->Execute()->StatusCode(), 200);
+  const auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].body.size(), body.size());
+  EXPECT_FALSE(seen[0].Header("Expect"));
+}
+
+TEST(Exchange, ResponseStatusAndHeaders) {
+  TLoopbackServer server;
+  server.Route("/x", TReply::Json("{}", 418)
+                         .WithHeader("X-Twice", "a")
+                         .WithHeader("x-twice", "b")
+                         .WithHeader("X-Spaced", "  v  "));
+  const auto response = MakeRequest("GET", server.Url("/x"))->Execute();
+  EXPECT_EQ(response->StatusCode(), 418);
+  EXPECT_EQ(response->GetHeader("content-type"), "application/json");
+  EXPECT_EQ(response->GetHeader("X-TWICE"), "a, b");
+  EXPECT_EQ(response->GetHeader("X-Spaced"), "v");
+  EXPECT_EQ(response->GetHeader("X-Absent"), "");
+}
+
+TEST(Exchange, ConnectionClosedWithoutAnswerFails) {
+  TLoopbackServer server;
+  server.Route("/x", TReply::CloseConnection());
+  EXPECT_THROW(MakeRequest("POST", server.Url("/x"))->Execute(), EHttpTransportError);
+}
+
+TEST(Exchange, NothingListeningFails) {
+  std::string url;
+  {
+    TLoopbackServer server;
+    url = server.Url("/x");
+  }
+  EXPECT_THROW(MakeRequest("GET", url)->Execute(), EHttpTransportError);
+}
+
+TEST(Exchange, SilentServerTimesOut) {
+  TLoopbackServer server;
+  server.Route("/x", TReply::NeverAnswer());
+  const auto oneSecond = [](platform::IHttpTransport&, platform::THttpRequest& request) {
+    request.timeouts.idle = std::chrono::seconds(1);
+  };
+  EXPECT_THROW(MakeRequest("GET", server.Url("/x"), oneSecond)->Execute(), EHttpTransportError);
+}
+
+TEST(Exchange, BodyAboveTheLimitIsRefused) {
+  TLoopbackServer server;
+  TReply reply;
+  reply.body = std::string(2048, 'x');
+  server.Route("/x", reply);
+  const auto smallLimit = [](platform::IHttpTransport&, platform::THttpRequest& request) {
+    request.maxBodyBytes = 1024;
+  };
+  try {
+    MakeRequest("GET", server.Url("/x"), smallLimit)->Execute();
+    FAIL() << "no error";
+  } catch (const EHttpTransportError& e) {
+    EXPECT_NE(std::string(e.what()).find("limit of 1024 bytes"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Exchange, OnlyHttpAndHttpsAreSpoken) {
+  for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/hostname", "gopher://127.0.0.1/"}) {
+    SCOPED_TRACE(url);
+    EXPECT_THROW(MakeRequest("GET", url)->Execute(), EHttpTransportError);
+  }
+}
+
+} // namespace
+} // namespace vx
