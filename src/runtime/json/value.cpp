@@ -1,5 +1,6 @@
 #include "runtime/json/value.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -7,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <span>
 #include <stdexcept>
@@ -160,6 +160,14 @@ struct Value::Impl {
     return index;
   }
 
+  // Most values hold no heap memory (null, Booleans, short texts); testing this inline spares
+  // them the call into Release when a tree is freed.
+  static bool OwnsHeap(const Value& value) noexcept {
+    const Kind kind = value.GetKind();
+    return kind == Kind::Array || kind == Kind::Object ||
+           (IsText(kind) && value.rep_.small.size == kHeapText);
+  }
+
   static void Release(Value& value) noexcept {
     switch (value.GetKind()) {
     case Kind::String:
@@ -310,7 +318,8 @@ struct Value::Impl {
 Value::Value() noexcept : rep_{} {} // all-zero bytes: a null
 
 Value::~Value() {
-  Impl::Release(*this);
+  if (Impl::OwnsHeap(*this))
+    Impl::Release(*this);
 }
 
 Value::Value(Value&& other) noexcept : rep_(other.rep_) {
@@ -319,7 +328,8 @@ Value::Value(Value&& other) noexcept : rep_(other.rep_) {
 
 Value& Value::operator=(Value&& other) noexcept {
   if (this != &other) {
-    Impl::Release(*this);
+    if (Impl::OwnsHeap(*this))
+      Impl::Release(*this);
     rep_ = other.rep_;
     other.rep_.small.kind = Kind::Null;
   }
@@ -437,8 +447,14 @@ ValuePtr Value::Clone() const {
 ValuePtr Parse(std::string_view text) {
   constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
                               rapidjson::kParseIterativeFlag |
-                              rapidjson::kParseValidateEncodingFlag;
-  rapidjson::MemoryStream stream(text.data(), text.size());
+                              rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
+  // Strings are decoded in place in a private, NUL-terminated copy of the text: this spares the
+  // reader from pushing every byte of every string through its own stack, which costs more than
+  // the copy.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+  std::copy(text.begin(), text.end(), buffer.get());
+  buffer[text.size()] = '\0';
+  rapidjson::InsituStringStream stream(buffer.get());
   rapidjson::Reader reader;
   Value::Impl::TreeBuilder builder;
   if (reader.Parse<kFlags>(stream, builder).IsError())
