@@ -2,19 +2,19 @@
 // TCustomJsonConverter: the primitive conversions (text, Integer, Int64, Double, Boolean,
 // date-time, date, bytes) that every record's JSON form uses. TJsonConverter (generated from the
 // schema) derives from it and adds four methods per record and list type.
-#include <cstdint>
-#include <string>
-#include <string_view>
-
 #include "runtime/json/json_wrapper.h"
 #include "runtime/text/datetime.h"
 #include "runtime/text/encoding.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace vx {
 
 class TCustomJsonConverter {
- public:
-  TCustomJsonConverter();  // over DefaultJsonWrapper()
+public:
+  TCustomJsonConverter(); // over DefaultJsonWrapper()
   explicit TCustomJsonConverter(const TJsonWrapper& AJson);
   virtual ~TCustomJsonConverter() = default;
 
@@ -56,12 +56,12 @@ class TCustomJsonConverter {
   virtual std::string TBytesToJson(const TBytes& Value) const;
   virtual TBytes TBytesFromJson(std::string_view Source) const;
 
- protected:
+protected:
   json::ValuePtr JsonToJsonValue(std::string_view Source) const;
   std::string JsonValueToJson(const json::Value& Value) const;
 
- private:
+private:
   const TJsonWrapper* FJson;
 };
 
-}  // namespace vx
+} // namespace vx

@@ -326,13 +326,11 @@ Value::Value(Value&& other) noexcept : rep_(other.rep_) {
   other.rep_.small.kind = Kind::Null;
 }
 
+// Takes the new content before the old one is freed, so a value may be replaced by one of its
+// own members or elements.
 Value& Value::operator=(Value&& other) noexcept {
-  if (this != &other) {
-    if (Impl::OwnsHeap(*this))
-      Impl::Release(*this);
-    rep_ = other.rep_;
-    other.rep_.small.kind = Kind::Null;
-  }
+  Value incoming(std::move(other));
+  std::swap(rep_, incoming.rep_);
   return *this;
 }
 

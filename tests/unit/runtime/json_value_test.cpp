@@ -221,6 +221,12 @@ TEST(JsonValue, CloneIsDeepAndMoveLeavesNull) {
   EXPECT_TRUE(moved.IsObject());
   moved = std::move(*original); // releases the old tree
   EXPECT_EQ(moved.MemberCount(), 2u);
+
+  // A value replaced by one of its own members.
+  moved = std::move(*moved.Find("list"));
+  ASSERT_TRUE(moved.IsArray());
+  moved = std::move(*moved.At(0));
+  EXPECT_EQ(Write(moved), R"({"name":"a name longer than inline"})");
 }
 
 TEST(JsonValue, TextOfEachKind) {
