@@ -1,0 +1,89 @@
+#include "abi/host.h"
+#include "support/loopback_server.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace vx::test {
+namespace {
+
+std::u16string Unsupported(std::u16string_view name) {
+  return u"{\"status\":\"error\",\"message\":\"Unsupported method: " + std::u16string(name) +
+         u"\"}";
+}
+
+class ExportsTest : public ::testing::Test {
+protected:
+  TLoopbackServer production_;
+  TLoopbackServer test_;
+  EndpointEnvironment environment_{production_.BaseUrl(), test_.BaseUrl()};
+};
+
+TEST_F(ExportsTest, NullTextsCountAsEmpty) {
+  EXPECT_EQ(Take(VornexaApiCall(nullptr, nullptr, nullptr, 0)), Unsupported(u""));
+  EXPECT_EQ(Take(VornexaApiCall(nullptr, nullptr, nullptr, 1)), Unsupported(u""));
+  EXPECT_EQ(Take(VornexaApiCall(u"", u"", u"", 0)), Unsupported(u""));
+  EXPECT_EQ(Take(VornexaApiCall(u"General_Nope", nullptr, nullptr, 0)),
+            u"{\"status\":\"error\",\"message\":\"Method implementation not found: "
+            u"General_Nope\"}");
+  VornexaFreeMemory(nullptr);
+}
+
+// A lone surrogate becomes U+FFFD on the way in; a valid pair survives the round trip.
+TEST_F(ExportsTest, InvalidUtf16IsRepairedNotRejected) {
+  struct Case {
+    std::u16string name;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {u"X\xD800Y", u"X\xFFFDY"},
+      {u"X\xDC00", u"X\xFFFD"},
+      {u"\xDBFF", u"\xFFFD"},
+      {u"\xDC00\xD800", u"\xFFFD\xFFFD"},
+      {u"Ok\xD83D\xDE00", u"Ok\xD83D\xDE00"},
+      {u"Çağrı", u"Çağrı"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    EXPECT_EQ(Take(VornexaApiCall(c.name.c_str(), c.name.c_str(), c.name.c_str(), 0)),
+              Unsupported(c.expected));
+  }
+}
+
+TEST_F(ExportsTest, HundredMegabytesOfParametersAreAnswered) {
+  std::u16string params(100u << 20, u'x');
+  EXPECT_EQ(Take(VornexaApiCall(u"Nope", u"token", params.c_str(), 0)), Unsupported(u"Nope"));
+  params.front() = u'"';
+  params.back() = u'"';
+  EXPECT_EQ(Take(VornexaApiCall(u"Nope", u"token", params.c_str(), 1)), Unsupported(u"Nope"));
+  EXPECT_EQ(production_.RequestCount() + test_.RequestCount(), 0u);
+}
+
+// Through a real command, so the parameters are actually read.
+TEST_F(ExportsTest, ParametersThatAreNotJsonGetTheCommandsErrorEnvelope) {
+  const std::u16string invalid =
+      u"{\"status\":\"error\",\"method\":\"CreateInvoice\",\"message\":\"Invalid JSON data for "
+      u"CreateInvoice or deserialization failed.\"}";
+  std::u16string huge(100u << 20, u'{');
+  for (const char16_t* params : {u"", u"not json", u"[]", u"{", u"\xD800", huge.c_str()}) {
+    EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_Create", u"token", params, 0)), invalid);
+  }
+  EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_Create", u"token", nullptr, 0)), invalid);
+  EXPECT_EQ(production_.RequestCount() + test_.RequestCount(), 0u);
+}
+
+TEST_F(ExportsTest, FreeMemoryIgnoresNull) {
+  VornexaFreeMemory(nullptr);
+  SUCCEED();
+}
+
+TEST_F(ExportsTest, TestLoginWithoutTestAccountSendsNothing) {
+  EXPECT_EQ(Take(VornexaTestLogin()), std::nullopt);
+  setenv("VORNEXA_TEST_ACCOUNT", "", 1);
+  EXPECT_EQ(Take(VornexaTestLogin()), std::nullopt);
+  EXPECT_EQ(production_.RequestCount() + test_.RequestCount(), 0u);
+}
+
+} // namespace
+} // namespace vx::test

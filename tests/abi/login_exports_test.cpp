@@ -1,0 +1,131 @@
+#include "abi/host.h"
+#include "support/loopback_server.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+
+namespace vx::test {
+namespace {
+
+constexpr const char* kLoginPath = "/api/IntegrationKullanici/Login";
+constexpr const char* kRefreshPath = "/api/IntegrationKullanici/RefreshToken";
+
+std::string Member(const std::string& body, const std::string& key) {
+  std::smatch match;
+  const std::regex pattern("\"" + key + "\":\"([^\"]*)\"");
+  return std::regex_search(body, match, pattern) ? match[1].str() : "<none>";
+}
+
+// A server that issues "<origin>-<user name>" on login and "<origin>-refreshed-<token>" on
+// refresh, so that every answer tells which endpoint and which request it belongs to.
+void ServeTokens(TLoopbackServer& server, const std::string& origin) {
+  server.Route(kLoginPath, [origin](const TRecordedRequest& request) {
+    return TReply::Json(R"({"jwtToken":{"accessToken":")" + origin + "-" +
+                        Member(request.body, "userName") + R"("},"status":true})");
+  });
+  server.Route(kRefreshPath, [origin](const TRecordedRequest& request) {
+    return TReply::Json(R"({"jwtToken":{"accessToken":")" + origin + "-refreshed-" +
+                        Member(request.body, "refreshToken") + R"("}})");
+  });
+}
+
+class LoginExportsTest : public ::testing::Test {
+protected:
+  LoginExportsTest() {
+    ServeTokens(production_, "prod");
+    ServeTokens(test_, "test");
+  }
+
+  TLoopbackServer production_;
+  TLoopbackServer test_;
+  EndpointEnvironment environment_{production_.BaseUrl(), test_.BaseUrl()};
+};
+
+TEST_F(LoginExportsTest, LoginPostsBothFieldsWithoutBearerHeaders) {
+  EXPECT_EQ(Take(VornexaLogin(u"user", u"pa\"ss", 0)), u"prod-user");
+  EXPECT_EQ(Take(VornexaLogin(nullptr, nullptr, 0)), u"prod-");
+  EXPECT_EQ(Take(VornexaLogin(u"Çağrı", u"şifre", 0)), u"prod-Çağrı");
+  const auto requests = production_.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].target, kLoginPath);
+  EXPECT_EQ(requests[0].body, R"({"userName":"user","password":"pa\"ss"})");
+  EXPECT_EQ(requests[0].Header("Authorization"), std::nullopt);
+  EXPECT_EQ(requests[0].Header("Header"), std::nullopt);
+  EXPECT_EQ(requests[1].body, R"({"userName":"","password":""})");
+  EXPECT_EQ(requests[2].body, R"({"userName":"Çağrı","password":"şifre"})");
+  EXPECT_EQ(test_.RequestCount(), 0u);
+}
+
+TEST_F(LoginExportsTest, RefreshAndTestLoginUseTheirEndpoints) {
+  EXPECT_EQ(Take(VornexaRefreshToken(u"r1", 1)), u"test-refreshed-r1");
+  EXPECT_EQ(Take(VornexaRefreshToken(nullptr, 0)), u"prod-refreshed-");
+  setenv("VORNEXA_TEST_ACCOUNT", "acct", 1);
+  EXPECT_EQ(Take(VornexaTestLogin()), u"test-acct");
+  const auto requests = test_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target, kRefreshPath);
+  EXPECT_EQ(requests[0].body, R"({"refreshToken":"r1"})");
+  EXPECT_EQ(requests[1].target, kLoginPath);
+  EXPECT_EQ(requests[1].body, R"({"userName":"acct","password":"acct"})");
+}
+
+TEST_F(LoginExportsTest, EveryFailureIsNull) {
+  struct Case {
+    const char* name;
+    TReply reply;
+  };
+  const Case cases[] = {
+      {"no jwtToken", TReply::Json(R"({"status":true,"message":"ok"})")},
+      {"no accessToken", TReply::Json(R"({"jwtToken":{"expiration":"2030-01-01T00:00:00Z"}})")},
+      {"empty accessToken", TReply::Json(R"({"jwtToken":{"accessToken":""}})")},
+      {"null jwtToken", TReply::Json(R"({"jwtToken":null})")},
+      {"refused", TReply::Json(R"({"jwtToken":{"accessToken":"x"}})", 401)},
+      {"not JSON", TReply::Json("<html>")},
+      {"array", TReply::Json(R"([{"jwtToken":{"accessToken":"x"}}])")},
+      {"bad date-time", TReply::Json(R"({"jwtToken":{"accessToken":"x","expiration":"soon"}})")},
+      {"closed", TReply::CloseConnection()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    production_.Route(kLoginPath, c.reply);
+    production_.Route(kRefreshPath, c.reply);
+    EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
+    EXPECT_EQ(Take(VornexaRefreshToken(u"r", 0)), std::nullopt);
+  }
+  production_.Stop();
+  EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
+}
+
+// Hosts pass the one-byte flag in a 32-bit slot whose upper bytes may hold anything.
+TEST_F(LoginExportsTest, OnlyTheFlagsLowByteCounts) {
+  using Login = VornexaChar* VORNEXA_CALL(const VornexaChar*, const VornexaChar*, std::uint32_t);
+  using Refresh = VornexaChar* VORNEXA_CALL(const VornexaChar*, std::uint32_t);
+  using ApiCall = VornexaChar* VORNEXA_CALL(const VornexaChar*, const VornexaChar*,
+                                            const VornexaChar*, std::uint32_t);
+  Login* login = Export<Login>("VornexaLogin");
+  Refresh* refresh = Export<Refresh>("VornexaRefreshToken");
+  ApiCall* apiCall = Export<ApiCall>("VornexaApiCall");
+  ASSERT_TRUE(login && refresh && apiCall);
+
+  struct Case {
+    std::uint32_t flag;
+    const char16_t* origin;
+  };
+  for (const Case c : {Case{0x100, u"prod"}, Case{0xFFFFFF00, u"prod"}, Case{0x101, u"test"},
+                       Case{0x80, u"test"}, Case{0, u"prod"}, Case{1, u"test"}}) {
+    SCOPED_TRACE(c.flag);
+    const std::u16string origin = c.origin;
+    EXPECT_EQ(Take(login(u"u", u"p", c.flag)), origin + u"-u");
+    EXPECT_EQ(Take(refresh(u"r", c.flag)), origin + u"-refreshed-r");
+    TLoopbackServer& chosen = origin == u"prod" ? production_ : test_;
+    const std::size_t before = chosen.RequestCount();
+    Take(apiCall(u"OutboxInvoice_Get", u"t", u"{\"ettn\":\"E1\"}", c.flag));
+    EXPECT_EQ(chosen.RequestCount(), before + 1);
+  }
+}
+
+} // namespace
+} // namespace vx::test
