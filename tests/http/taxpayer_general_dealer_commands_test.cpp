@@ -1,9 +1,14 @@
 // The seventeen taxpayer, general and dealer commands end to end: what reaches the service and
-// the envelope that comes back, for every command, plus blank parameters and the dealer-login
-// header rule.
+// the envelope that comes back, for every command, plus blank parameters, the dealer-login
+// header rule and how their records read odd values.
 #include "support/command_harness.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -378,6 +383,159 @@ TEST(UpdateActivation, TrueStatusWithMessageIsASuccessCarryingThatMessage) {
   EXPECT_EQ(
       harness.Run(update.command, "tok", "{}").reply,
       ExpectedReply("success", "UpdateActivation", R"({"status":true,"message":"Done"})", "Done"));
+}
+
+// Sets TZ for one test and puts the previous value back.
+class LocalZone {
+public:
+  explicit LocalZone(const char* zone) {
+    if (const char* previous = std::getenv("TZ"))
+      previous_ = previous;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~LocalZone() {
+    if (previous_)
+      setenv("TZ", previous_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  LocalZone(const LocalZone&) = delete;
+  LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+  std::optional<std::string> previous_;
+};
+
+struct RecordCase {
+  const char* command;
+  const char* params;
+  const char* answer;
+  const char* body;     // what is sent; nullptr when the parameters fail to read
+  const char* response; // the envelope's "response" on success; nullptr when error is set
+  const char* error = nullptr;
+};
+
+// Local time is Istanbul, three hours east of UTC all year: date-times without a zone are local.
+const RecordCase kRecords[] = {
+    // Company creation: required texts only, lists as given, a false flag kept.
+    {"Dealer_CreateFirma", R"({"licenceList":[]})", "{}",
+     R"({"identifier":"","email":"","phone":"","taxOfficeName":"","licenceList":[]})", "{}"},
+    {"Dealer_CreateFirma", R"({"licenceList":null,"Email":"x"})", "{}",
+     R"({"identifier":"","email":"","phone":"","taxOfficeName":""})", "{}"},
+    {"Dealer_CreateFirma", R"({"licenceList":[3,{}],"canCreateWebServiceUser":false})", "{}",
+     R"({"identifier":"","email":"","phone":"","taxOfficeName":"","canCreateWebServiceUser":false,)"
+     R"("licenceList":[null,{}]})",
+     "{}"},
+    {"Dealer_CreateFirma",
+     R"({"licenceList":[{"activationDate":"2024-03-01","licenceType":"EFATURA"},)"
+     R"({"activationDate":"20240301T101500"}]})",
+     "{}",
+     R"({"identifier":"","email":"","phone":"","taxOfficeName":"","licenceList":[)"
+     R"({"licenceType":"EFATURA","activationDate":"2024-02-29T21:00:00.000Z"},)"
+     R"({"activationDate":"2024-03-01T07:15:00.000Z"}]})",
+     "{}"},
+    {"Dealer_CreateFirma", R"({"licenceList":[{"activationDate":"next monday"}]})", "{}", nullptr,
+     nullptr, "Value next monday is not a valid datetime"},
+    {"Dealer_CreateActivation", R"({"activationDate":"2024-03-01T10:00:00"})", "{}",
+     R"({"activationDate":"2024-03-01T07:00:00.000Z"})", "{}"},
+    {"Dealer_UpdateActivation", R"({"activationDate":"2024-03-01T10:00:00+05:00","refId":7})", "{}",
+     R"({"refId":"7","activationDate":"2024-03-01T05:00:00.000Z"})", "{}"},
+    // Integer members take only plain integer numbers.
+    {"Dealer_AddCredits", R"({"credit":"10"})", "{}", R"({"credit":0})", "{}"},
+    {"Dealer_AddCredits", R"({"credit":7.5})", "{}", R"({"credit":0})", "{}"},
+    {"Dealer_AddCredits", R"({"credit":5.0})", "{}", nullptr, nullptr,
+     "'5.0' is not a valid integer value"},
+    {"Dealer_AddCredits", R"({"credit":1e3})", "{}", nullptr, nullptr,
+     "'1e3' is not a valid integer value"},
+    // Numbers under text members travel as their number text; other kinds as empty text.
+    {"Dealer_Login", R"({"userName":12345678901,"password":true})", "{}",
+     R"({"userName":"12345678901","password":""})", "{}"},
+    {"Taxpayer_Check", R"({"identifier":1.50,"documentType":null})", "{}",
+     R"({"identifier":"1.5","documentType":""})", "{}"},
+
+    // Registry detail: non-object items stay as null, integers and date-times as the Parts read.
+    {"Taxpayer_CheckDetail", "{}", R"({"data":[{"identifier":"1"},5,{"alias":"A"}]})",
+     R"({"identifier":"","documentType":""})",
+     R"({"data":[{"identifier":"1"},null,{"alias":"A"}]})"},
+    {"Taxpayer_CheckDetail", "{}", R"({"totalCount":"3","data":{}})",
+     R"({"identifier":"","documentType":""})", R"({"totalCount":0})"},
+    {"Taxpayer_CheckDetail", "{}", R"({"totalCount":5.0})",
+     R"({"identifier":"","documentType":""})", nullptr, "'5.0' is not a valid integer value"},
+    {"Taxpayer_CheckDetail", "{}",
+     R"({"data":[{"aliasCreationTime":"2024-03-01T10:00:00","firstCreationTime":)"
+     R"("2024-03-01T10:00:00Z","aliasDeletionTime":"2024-03-01T10:00:00.25-02:00"}]})",
+     R"({"identifier":"","documentType":""})",
+     R"({"data":[{"firstCreationTime":"2024-03-01T10:00:00.000Z","aliasCreationTime":)"
+     R"("2024-03-01T07:00:00.000Z","aliasDeletionTime":"2024-03-01T12:00:00.250Z"}]})"},
+    {"Taxpayer_CheckDetail", "{}", R"({"data":[{},{"firstCreationTime":"31.12.2024"}]})",
+     R"({"identifier":"","documentType":""})", nullptr, "Value 31.12.2024 is not a valid datetime"},
+
+    // General lookups: the one-letter-short currency key, Doubles, texts and lists.
+    {"General_GetBankList", "", R"({"data":[{"currencyCode":"TRY","iban":"TR01"}]})", "{}",
+     R"({"data":[{"iban":"TR01"}]})"},
+    {"General_GetKontorInfo", "", R"({"data":"12.75"})", "{}", R"({"data":0})"},
+    {"General_GetPrefixLastDocNo", "{}", R"({"data":42})", "{}", R"({"data":"42"})"},
+    {"General_GetXsltList", "", R"({"data":[]})", "{}", R"({"data":[]})"},
+    {"General_GetXsltList", "", R"({"data":null})", "{}", "{}"},
+
+    // Dealer answers: a text status inside a licence status, one item that is no object, dates.
+    {"Dealer_GetActivationStatus", "{}",
+     R"({"licenceStatuses":[{"status":true},{"status":7},{"status":"PASIF","activationDate":)"
+     R"("2024-06-01"}]})",
+     "{}",
+     R"({"licenceStatuses":[{"status":""},{"status":"7"},{"status":"PASIF","activationDate":)"
+     R"("2024-05-31T21:00:00.000Z"}]})"},
+    {"Dealer_GetCreditsByIdentifier", "{}", R"({"companyCredits":[{"identifier":"1"}]})", "{}",
+     "{}"},
+    {"Dealer_PartnerContract", "{}",
+     R"({"contractList":[{"balance":1500.25,"endDate":"2024-12-31T23:59:59","startDate":)"
+     R"("2024-01-01","credit":"9"}]})",
+     "{}",
+     R"({"contractList":[{"startDate":"2023-12-31T21:00:00.000Z","endDate":)"
+     R"("2024-12-31T20:59:59.000Z","credit":0,"balance":1500.25}]})"},
+};
+
+TEST(RecordForms, ReadAndWriteAsTheirPartsSay) {
+  const LocalZone zone("Europe/Istanbul");
+  TCommandHarness harness;
+  for (const RecordCase& record : kRecords) {
+    SCOPED_TRACE(std::string(record.command) + " " + record.params + " " + record.answer);
+    const CommandCase& command = Find(record.command);
+    harness.Answer(command.path, TReply::Json(record.answer));
+    const test::TCommandResult result = harness.Run(record.command, "tok", record.params);
+    if (record.body) {
+      ASSERT_EQ(result.requests.size(), 1u);
+      EXPECT_EQ(result.requests[0].body, record.body);
+    } else {
+      EXPECT_TRUE(result.requests.empty());
+    }
+    EXPECT_EQ(result.reply, record.error
+                                ? ExpectedReply("error", command.method, std::nullopt, record.error)
+                                : ExpectedReply("success", command.method, record.response,
+                                                command.successMessage));
+  }
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The service's new credentials reach the host and nothing else: the log stays as it was.
+TEST(CreateFirma, CredentialsAreNotLogged) {
+  const std::filesystem::path log =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "logs" / "vornexaapi.log";
+  const std::string before = FileText(log);
+  TCommandHarness harness;
+  const CommandCase& create = Find("Dealer_CreateFirma");
+  harness.Answer(create.path, TReply::Json(create.answer));
+  EXPECT_EQ(harness.Run(create.command, "tok", create.params).reply,
+            ExpectedReply("success", create.method, create.response, create.successMessage));
+  harness.Answer(create.path, TReply::Json(create.answer, 500));
+  harness.Run(create.command, "tok", create.params);
+  EXPECT_EQ(FileText(log), before);
 }
 
 } // namespace
