@@ -14,7 +14,7 @@ the same file or of an earlier one. Presence: optional | required (value types),
 and list types), always (list types, created empty by the constructor). methods= renames the
 converter methods of a record. A schema error stops with "<file>:<line>: <reason>".
 
-Outputs, under <out>/records/: records.h (the include for users), types.inc (one
+Outputs, under <out>/records/: records.h (the include for users), json_converter.h, types.inc (one
 VX_RECORD_TYPE(Class, MethodPrefix) line per type), and per schema file <stem>.h and <stem>.cpp
 (or <stem>_<k>.cpp for k < --split).
 """
@@ -211,7 +211,7 @@ def record_class(t):
     lines = [f"class {t.name} {{", " public:", f"  {t.name}();", f"  ~{t.name}();",
              f"  {t.name}(const {t.name}&) = delete;",
              f"  {t.name}& operator=(const {t.name}&) = delete;"]
-    fields, flags, late = [], [], []
+    fields, flags = [], []
     for m in t.members:
         p = m.prop
         if m.type in VALUE_TYPES:
@@ -231,9 +231,7 @@ def record_class(t):
         else:
             lines.append(f"  {m.type}* {p}() const noexcept {{ return {p}_.get(); }}")
             lines.append(f"  void Set{p}(std::unique_ptr<{m.type}> value) noexcept;")
-            late.append(f"inline void {t.name}::Set{p}(std::unique_ptr<{m.type}> value) noexcept {{\n"
-                        f"  {p}_ = std::move(value);\n}}")
-            fields.append(f"  std::unique_ptr<{m.type}> {p}_;")
+            fields.append(f"  records::Owned<{m.type}> {p}_;")
     if not t.members:
         fields.append("  json::ValuePtr Json_;  // the object it was read from, written back as is")
     lines.append("")
@@ -243,12 +241,13 @@ def record_class(t):
     lines.append("  static const records::MemberInfo kMembers[];")
     lines += fields + flags
     lines.append("};")
-    return "\n".join(lines), late
+    return "\n".join(lines)
 
 
 def list_class(t):
     base = "TStringList" if t.item == "string" else f"TObjectList<{t.item}>"
-    return (f"class {t.name} : public {base} {{\n public:\n"
+    inherit = "  using TStringList::TStringList;\n\n" if t.item == "string" else ""
+    return (f"class {t.name} : public {base} {{\n public:\n{inherit}"
             f"  static const records::TypeInfo kTypeInfo;\n}};")
 
 
@@ -264,17 +263,8 @@ def write_header(schema, previous):
     out.append("\nnamespace vx {\n")
     out += [f"class {t.name};" for t in schema.types]
     out.append("")
-    late = []
     for t in schema.types:
-        if t.kind == "record":
-            text, setters = record_class(t)
-            late += setters
-        else:
-            text = list_class(t)
-        out += [text, ""]
-    out += late
-    if late:
-        out.append("")
+        out += [record_class(t) if t.kind == "record" else list_class(t), ""]
     out.append("}  // namespace vx")
     return "\n".join(out) + "\n"
 
@@ -295,9 +285,12 @@ def type_definitions(t, types):
     out = []
     if t.kind == "record":
         always = [m for m in t.members if m.presence == "always"]
-        init = ", ".join(f"{m.prop}_(std::make_unique<{m.type}>())" for m in always)
+        init = ", ".join(f"{m.prop}_(new {m.type}())" for m in always)
         out.append(f"{n}::{n}()" + (f" : {init} {{}}" if init else " = default;"))
         out.append(f"{n}::~{n}() = default;")
+        out += [f"void {n}::Set{m.prop}(std::unique_ptr<{m.type}> value) noexcept {{ "
+                f"{m.prop}_.reset(value.release()); }}"
+                for m in t.members if m.type not in VALUE_TYPES]
         out.append(f"static_assert(std::is_standard_layout_v<{n}>);")
         out.append(f"constinit const records::MemberInfo {n}::kMembers[] = {{")
         if t.members:
@@ -329,7 +322,8 @@ def type_definitions(t, types):
 
 def write_source(schema, chunk, types):
     out = [HEADER_NOTE.format(source=os.path.basename(schema.path)),
-           "#include <cstddef>", "#include <type_traits>\n", '#include "records/records.h"\n',
+           "#include <cstddef>", "#include <memory>", "#include <type_traits>\n",
+           f'#include "records/{schema.stem}.h"', '#include "records/json_converter.h"\n',
            "namespace vx {\n", "using records::MemberKind;", "using records::Presence;", ""]
     for t in chunk:
         out += [type_definitions(t, types), ""]
@@ -340,11 +334,19 @@ def write_source(schema, chunk, types):
 def write_umbrella(files):
     out = [HEADER_NOTE.format(source="the schema files"), "#pragma once",
            "// The record model: record and list classes, and TJsonConverter with four JSON-form",
-           "// methods per type.\n",
-           "#include <memory>", "#include <string>", "#include <string_view>\n"]
+           "// methods per type.\n"]
     out += [f'#include "records/{s.stem}.h"' for s in files]
-    out += ['#include "runtime/json/custom_json_converter.h"\n', "namespace vx {\n",
-            "class TJsonConverter : public TCustomJsonConverter {", " public:",
+    out.append('#include "records/json_converter.h"')
+    return "\n".join(out) + "\n"
+
+
+def write_converter(files):
+    """TJsonConverter needs only the names of the types, so its header stays light."""
+    out = [HEADER_NOTE.format(source="the schema files"), "#pragma once\n",
+           "#include <memory>", "#include <string>", "#include <string_view>\n",
+           '#include "runtime/json/custom_json_converter.h"\n', "namespace vx {\n"]
+    out += [f"class {t.name};" for schema in files for t in schema.types]
+    out += ["", "class TJsonConverter : public TCustomJsonConverter {", " public:",
             "  using TCustomJsonConverter::TCustomJsonConverter;"]
     for schema in files:
         for t in schema.types:
@@ -388,7 +390,8 @@ def generate(paths, out_dir, split):
     types = resolve(files)
     target = os.path.join(out_dir, "records")
     os.makedirs(target, exist_ok=True)
-    outputs = {"records.h": write_umbrella(files), "types.inc": write_type_list(files)}
+    outputs = {"records.h": write_umbrella(files), "json_converter.h": write_converter(files),
+               "types.inc": write_type_list(files)}
     previous = None
     for schema in files:
         outputs[schema.stem + ".h"] = write_header(schema, previous)

@@ -2,23 +2,21 @@
 // Type-generic access to the four JSON-form methods, for templates that handle many record types
 // alike. Included by the generated records/records.h after TJsonConverter; T is any generated
 // record or list class.
+#include "records/record_engine.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "records/record_engine.h"
 
 namespace vx {
 
 class TJsonConverter;
 
-template <class T>
-json::ValuePtr ToJsonValue(const TJsonConverter& converter, const T* source) {
+template <class T> json::ValuePtr ToJsonValue(const TJsonConverter& converter, const T* source) {
   return records::Write(converter, T::kTypeInfo, source);
 }
 
-template <class T>
-std::string ToJson(const TJsonConverter& converter, const T* source) {
+template <class T> std::string ToJson(const TJsonConverter& converter, const T* source) {
   return records::WriteText(converter, T::kTypeInfo, source);
 }
 
@@ -32,4 +30,4 @@ std::unique_ptr<T> FromJson(const TJsonConverter& converter, std::string_view so
   return std::unique_ptr<T>(static_cast<T*>(records::ReadText(converter, T::kTypeInfo, source)));
 }
 
-}  // namespace vx
+} // namespace vx

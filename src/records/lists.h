@@ -9,9 +9,36 @@
 
 namespace vx {
 
-template <class T>
-class TObjectList {
- public:
+namespace records {
+
+// The field of a record that owns a nested record or list. It works like std::unique_ptr but is
+// a bare pointer wrapper: the model's headers name over a thousand such fields, and
+// instantiating std::unique_ptr for each would multiply their compile time.
+template <class T> class Owned {
+public:
+  Owned() noexcept = default;
+  explicit Owned(T* object) noexcept : object_(object) {}
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { delete object_; }
+
+  T* get() const noexcept { return object_; }
+  // Frees the held object unless it is the one given again.
+  void reset(T* object) noexcept {
+    if (object == object_)
+      return;
+    delete object_;
+    object_ = object;
+  }
+
+private:
+  T* object_ = nullptr;
+};
+
+} // namespace records
+
+template <class T> class TObjectList {
+public:
   using ItemType = T;
   using iterator = typename std::vector<std::unique_ptr<T>>::iterator;
   using const_iterator = typename std::vector<std::unique_ptr<T>>::const_iterator;
@@ -24,7 +51,9 @@ class TObjectList {
   // Takes ownership; a null item is kept as a null entry.
   void Add(std::unique_ptr<T> item) { items_.push_back(std::move(item)); }
   // Removes the entry and frees its item.
-  void Delete(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
+  void Delete(std::size_t index) {
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
   void clear() noexcept { items_.clear(); }
 
   iterator begin() noexcept { return items_.begin(); }
@@ -32,15 +61,15 @@ class TObjectList {
   const_iterator begin() const noexcept { return items_.begin(); }
   const_iterator end() const noexcept { return items_.end(); }
 
- private:
+private:
   std::vector<std::unique_ptr<T>> items_;
 };
 
 class TStringList : public std::vector<std::string> {
- public:
+public:
   using std::vector<std::string>::vector;
 
   void Add(std::string value) { push_back(std::move(value)); }
 };
 
-}  // namespace vx
+} // namespace vx

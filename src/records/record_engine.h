@@ -7,15 +7,16 @@
 //
 // Records keep their fields as private data members of a standard-layout class (checked where
 // the tables are generated), so the offsets are plain offsetof values.
+#include "records/lists.h"
+#include "runtime/json/custom_json_converter.h"
+#include "runtime/json/value.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "runtime/json/custom_json_converter.h"
-#include "runtime/json/value.h"
 
 namespace vx::records {
 
@@ -27,8 +28,8 @@ enum class MemberKind : std::uint8_t {
   Double,
   DateTime,
   Bytes,
-  Object,    // a nested record, record list or string list held by std::unique_ptr
-  KeptJson,  // the JSON object a record without members was read from (json::ValuePtr)
+  Object,   // a nested record, record list or string list held by records::Owned
+  KeptJson, // the JSON object a record without members was read from (json::ValuePtr)
 };
 
 enum class Presence : std::uint8_t { Optional, Required, Nested, Always };
@@ -42,42 +43,41 @@ struct MemberInfo {
   MemberKind kind;
   Presence presence;
   std::uint32_t offset;
-  std::uint32_t flagOffset;  // Optional members only
-  const TypeInfo* type;      // Object members only
+  std::uint32_t flagOffset; // Optional members only
+  const TypeInfo* type;     // Object members only
 };
 
-// Type-erased operations on one generated class T. A "slot" is the std::unique_ptr<T> field that
-// holds a nested object of that type.
+// Type-erased operations on one generated class T. A "slot" is the Owned<T> field that holds a
+// nested object of that type.
 struct TypeOps {
   void* (*create)();
   void (*destroy)(void* object) noexcept;
   void* (*slotGet)(const void* slot) noexcept;
   void (*slotReset)(void* slot, void* object) noexcept;
-  std::size_t (*size)(const void* list) noexcept;                 // record lists
-  void* (*at)(const void* list, std::size_t index) noexcept;      // record lists
-  void (*append)(void* list, void* item);                         // record lists; owns item
-  std::vector<std::string>* (*strings)(void* list) noexcept;      // string lists
-  const std::vector<std::string>* (*constStrings)(const void* list) noexcept;  // string lists
+  std::size_t (*size)(const void* list) noexcept;            // record lists
+  void* (*at)(const void* list, std::size_t index) noexcept; // record lists
+  void (*append)(void* list, void* item);                    // record lists; owns item
+  std::vector<std::string>* (*strings)(void* list) noexcept; // string lists
+  const std::vector<std::string>* (*constStrings)(const void* list) noexcept; // string lists
 };
 
 struct TypeInfo {
   std::string_view name;
   TypeKind kind;
-  const MemberInfo* members;  // records
-  std::size_t memberCount;    // records
-  const TypeInfo* item;       // record lists
+  const MemberInfo* members; // records
+  std::size_t memberCount;   // records
+  const TypeInfo* item;      // record lists
   const TypeOps* ops;
 };
 
-template <class T>
-struct Ops {
+template <class T> struct Ops {
   static void* Create() { return new T(); }
   static void Destroy(void* object) noexcept { delete static_cast<T*>(object); }
   static void* SlotGet(const void* slot) noexcept {
-    return static_cast<const std::unique_ptr<T>*>(slot)->get();
+    return static_cast<const Owned<T>*>(slot)->get();
   }
   static void SlotReset(void* slot, void* object) noexcept {
-    static_cast<std::unique_ptr<T>*>(slot)->reset(static_cast<T*>(object));
+    static_cast<Owned<T>*>(slot)->reset(static_cast<T*>(object));
   }
   static std::size_t Size(const void* list) noexcept { return static_cast<const T*>(list)->size(); }
   static void* At(const void* list, std::size_t index) noexcept {
@@ -95,30 +95,25 @@ struct Ops {
 
 template <class T>
 inline constexpr TypeOps kRecordOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
-    nullptr,         nullptr,          nullptr,          nullptr,
-    nullptr};
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset, nullptr, nullptr,
+    nullptr,         nullptr,          nullptr};
 template <class T>
-inline constexpr TypeOps kRecordListOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
-    &Ops<T>::Size,   &Ops<T>::At,      &Ops<T>::Append,  nullptr,
-    nullptr};
+inline constexpr TypeOps kRecordListOps{&Ops<T>::Create,    &Ops<T>::Destroy, &Ops<T>::SlotGet,
+                                        &Ops<T>::SlotReset, &Ops<T>::Size,    &Ops<T>::At,
+                                        &Ops<T>::Append,    nullptr,          nullptr};
 template <class T>
 inline constexpr TypeOps kStringListOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
-    nullptr,         nullptr,          nullptr,          &Ops<T>::Strings,
-    &Ops<T>::ConstStrings};
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,   nullptr,
+    nullptr,         nullptr,          &Ops<T>::Strings, &Ops<T>::ConstStrings};
 
 template <class T, std::size_t N>
 constexpr TypeInfo RecordType(std::string_view name, const MemberInfo (&members)[N]) {
   return {name, TypeKind::Record, members, N, nullptr, &kRecordOps<T>};
 }
-template <class T>
-constexpr TypeInfo RecordListType(std::string_view name, const TypeInfo& item) {
+template <class T> constexpr TypeInfo RecordListType(std::string_view name, const TypeInfo& item) {
   return {name, TypeKind::RecordList, nullptr, 0, &item, &kRecordListOps<T>};
 }
-template <class T>
-constexpr TypeInfo StringListType(std::string_view name) {
+template <class T> constexpr TypeInfo StringListType(std::string_view name) {
   return {name, TypeKind::StringList, nullptr, 0, nullptr, &kStringListOps<T>};
 }
 
@@ -133,4 +128,4 @@ std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& typ
 void* Read(const TCustomJsonConverter& converter, const TypeInfo& type, const json::Value* value);
 void* ReadText(const TCustomJsonConverter& converter, const TypeInfo& type, std::string_view text);
 
-}  // namespace vx::records
+} // namespace vx::records

@@ -1,0 +1,301 @@
+// The JSON form rules on real records: what is written, what reading sets, and the two
+// conversion errors.
+#include "records/records.h"
+#include "runtime/errors.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace vx {
+namespace {
+
+// Date-time texts are compared in UTC, so the zone is pinned for the whole suite.
+class JsonForm : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (const char* tz = std::getenv("TZ"))
+      savedTz_ = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  static void TearDownTestSuite() {
+    if (savedTz_) {
+      setenv("TZ", savedTz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+  // Reads the text as a T and writes the result back; "nil" when reading gave nothing.
+  template <class T> std::string Rewrite(std::string_view text) const {
+    std::unique_ptr<T> object = FromJson<T>(converter_, text);
+    return object ? ToJson(converter_, object.get()) : "nil";
+  }
+
+  TJsonConverter converter_;
+
+private:
+  static inline std::optional<std::string> savedTz_;
+};
+
+constexpr const char* kFreshInvoice =
+    R"({"profile":"","invoiceType":"","ettn":"","currencyCode":"","isDraft":false,)"
+    R"("invoiceDetail":[],"isCalculateByApi":false})";
+
+struct WriteCase {
+  const char* what;
+  std::function<std::string(const TJsonConverter&)> write;
+  std::string expected;
+};
+
+TEST_F(JsonForm, Writing) {
+  const WriteCase cases[] = {
+      {"nil record", [](const TJsonConverter& c) { return c.TJwtTokenToJson(nullptr); }, "null"},
+      {"nil list", [](const TJsonConverter& c) { return c.stringListToJson(nullptr); }, "null"},
+      {"fresh record without required members",
+       [](const TJsonConverter& c) {
+         TJwtToken token;
+         return c.TJwtTokenToJson(&token);
+       },
+       "{}"},
+      {"optional set to the empty text is written",
+       [](const TJsonConverter& c) {
+         TJwtToken token;
+         token.SetAccessToken("");
+         return c.TJwtTokenToJson(&token);
+       },
+       R"({"accessToken":""})"},
+      {"clearing the flag removes the member again",
+       [](const TJsonConverter& c) {
+         TJwtToken token;
+         token.SetAccessToken("abc");
+         token.SetAccessTokenHasValue(false);
+         return c.TJwtTokenToJson(&token);
+       },
+       "{}"},
+      {"optional false and date-time in UTC",
+       [](const TJsonConverter& c) {
+         TIntegrationLoginCommandResponse response;
+         response.SetStatus(false);
+         auto token = std::make_unique<TJwtToken>();
+         token->SetExpiration(text::EncodeDateTime({2024, 2, 29, 23, 59, 58, 7}));
+         response.SetJwtToken(std::move(token));
+         return c.TIntegrationLoginCommandResponseToJson(&response);
+       },
+       R"({"jwtToken":{"expiration":"2024-02-29T23:59:58.007Z"},"status":false})"},
+      {"required texts are written even when empty, in declaration order",
+       [](const TJsonConverter& c) {
+         TIntegrationLoginCommandRequest request;
+         request.SetPassword("p\"w\\");
+         return c.TIntegrationLoginCommandRequestToJson(&request);
+       },
+       R"({"userName":"","password":"p\"w\\"})"},
+      {"fresh record with required members and a constructor-made list",
+       [](const TJsonConverter& c) {
+         TIntegrationGidenFaturaItemDto invoice;
+         return c.TIntegrationGidenFaturaItemDtoToJson(&invoice);
+       },
+       kFreshInvoice},
+      {"constructor-made list set to nil is written as null",
+       [](const TJsonConverter& c) {
+         TIntegrationGidenFaturaItemDto invoice;
+         invoice.SetInvoiceDetail(nullptr);
+         return c.TIntegrationGidenFaturaItemDtoToJson(&invoice);
+       },
+       R"({"profile":"","invoiceType":"","ettn":"","currencyCode":"","isDraft":false,)"
+       R"("invoiceDetail":null,"isCalculateByApi":false})"},
+      {"nested members in declaration order, nil items as null",
+       [](const TJsonConverter& c) {
+         TIntegrationGidenFaturaItemDto invoice;
+         invoice.SetNotes(std::make_unique<TApiStringList>(TApiStringList{"a", ""}));
+         invoice.SetDocNo("X1");
+         invoice.SetCurrencyRate(1.25);
+         invoice.InvoiceDetail()->Add(nullptr);
+         invoice.SetIsDraft(true);
+         return c.TIntegrationGidenFaturaItemDtoToJson(&invoice);
+       },
+       R"({"profile":"","invoiceType":"","ettn":"","docNo":"X1","currencyCode":"",)"
+       R"("currencyRate":1.25,"isDraft":true,"notes":["a",""],"invoiceDetail":[null],)"
+       R"("isCalculateByApi":false})"},
+      {"a record without members made by the program",
+       [](const TJsonConverter& c) {
+         TIntegrationGetAllGidenIrsaliyeQueryResponseDataItem item;
+         return c.TIntegrationGetAllGidenIrsaliyeQueryResponseDataItemToJson(&item);
+       },
+       "{}"},
+      {"empty string list",
+       [](const TJsonConverter& c) {
+         TApiStringList list;
+         return c.stringListToJson(&list);
+       },
+       "[]"},
+      {"record list with a nil item",
+       [](const TJsonConverter& c) {
+         TLogItemDtoList list;
+         list.Add(std::make_unique<TLogItemDto>());
+         list[0]->SetMessage("m");
+         list.Add(nullptr);
+         return c.TLogItemDtoListToJson(&list);
+       },
+       R"([{"message":"m"},null])"},
+  };
+  for (const WriteCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    EXPECT_EQ(test.write(converter_), test.expected);
+  }
+}
+
+struct ReadCase {
+  const char* what;
+  std::string (JsonForm::*rewrite)(std::string_view) const;
+  std::string input;
+  std::string expected; // the record read, written back
+};
+
+TEST_F(JsonForm, ReadingSetsOnlyPresentMembers) {
+  const auto token = &JsonForm::Rewrite<TJwtToken>;
+  const auto login = &JsonForm::Rewrite<TIntegrationLoginCommandResponse>;
+  const auto invoice = &JsonForm::Rewrite<TIntegrationGidenFaturaItemDto>;
+  const auto strings = &JsonForm::Rewrite<TApiStringList>;
+  const auto logs = &JsonForm::Rewrite<TLogItemDtoList>;
+  const auto despatches = &JsonForm::Rewrite<TIntegrationGetAllGidenIrsaliyeQueryResponse>;
+  const std::string freshInvoiceHead = R"({"profile":"","invoiceType":"","ettn":"",)";
+  const ReadCase cases[] = {
+      {"text", token, R"({"accessToken":"a"})", R"({"accessToken":"a"})"},
+      {"keys in any order, written in declaration order", token,
+       R"({"expiration":"2024-01-02T03:04:05.678+03:00","accessToken":"a"})",
+       R"({"accessToken":"a","expiration":"2024-01-02T00:04:05.678Z"})"},
+      {"key in another case is not a member", token, R"({"AccessToken":"a"})", "{}"},
+      {"first of duplicate keys wins", token, R"({"accessToken":"a","accessToken":"b"})",
+       R"({"accessToken":"a"})"},
+      {"unknown keys are ignored", token, R"({"x":{"accessToken":"a"},"y":[1]})", "{}"},
+      {"number under text gives its number text", token, R"({"accessToken":1.50})",
+       R"({"accessToken":"1.5"})"},
+      {"true under text gives the empty text, flag set", token, R"({"accessToken":true})",
+       R"({"accessToken":""})"},
+      {"null under text gives the empty text, flag set", token, R"({"accessToken":null})",
+       R"({"accessToken":""})"},
+      {"number under date-time is read as its text", token, R"({"expiration":20240102})",
+       R"({"expiration":"2024-01-02T00:00:00.000Z"})"},
+      {"null and empty date-time give the zero date-time", token,
+       R"({"expiration":null,"accessToken":""})",
+       R"({"accessToken":"","expiration":"1899-12-30T00:00:00.000Z"})"},
+      {"empty object", token, "{}", "{}"},
+      {"array is not a record", token, "[]", "nil"},
+      {"malformed text", token, R"({"accessToken":)", "nil"},
+      {"nested null gives nil", login, R"({"jwtToken":null,"status":true})", R"({"status":true})"},
+      {"nested array gives nil", login, R"({"jwtToken":[{}]})", "{}"},
+      {"nested object without members", login, R"({"jwtToken":{}})", R"({"jwtToken":{}})"},
+      {"string under Boolean gives false, flag set", login, R"({"status":"true"})",
+       R"({"status":false})"},
+      {"number under Boolean gives false", login, R"({"status":1})", R"({"status":false})"},
+      {"the worked example", invoice, R"({"docNo":null})",
+       freshInvoiceHead + R"("docNo":"","currencyCode":"","isDraft":false,"invoiceDetail":[],)"
+                          R"("isCalculateByApi":false})"},
+      {"required members read straight into their fields", invoice,
+       R"({"profile":"TICARIFATURA","isDraft":true,"isCalculateByApi":1})",
+       R"({"profile":"TICARIFATURA","invoiceType":"","ettn":"","currencyCode":"",)"
+       R"("isDraft":true,"invoiceDetail":[],"isCalculateByApi":false})"},
+      {"null frees the constructor-made list", invoice, R"({"invoiceDetail":null})",
+       freshInvoiceHead + R"("currencyCode":"","isDraft":false,"invoiceDetail":null,)"
+                          R"("isCalculateByApi":false})"},
+      {"object where a list is expected gives nil", invoice, R"({"invoiceDetail":{}})",
+       freshInvoiceHead + R"("currencyCode":"","isDraft":false,"invoiceDetail":null,)"
+                          R"("isCalculateByApi":false})"},
+      {"string list elements by the text rule", strings, R"([5,null,"x",{},1e3])",
+       R"(["5","","x","","1000"])"},
+      {"object is not a list", strings, R"({"a":"b"})", "nil"},
+      {"non-object elements become nil items", logs, R"([{"message":"m"},"x",3,null,[]])",
+       R"([{"message":"m"},null,null,null,null])"},
+      {"a log entry with only its message", logs, R"([{"message":"m","logType":null}])",
+       R"([{"message":"m","logType":""}])"},
+      {"string under Integer gives 0, flag set", despatches, R"({"totalCount":"12"})",
+       R"({"totalCount":0})"},
+      {"fraction under Integer gives 0", despatches, R"({"totalCount":7.5})",
+       R"({"totalCount":0})"},
+      {"negative Integer", despatches, R"({"totalCount":-7})", R"({"totalCount":-7})"},
+      {"records without members keep what the service sent", despatches,
+       R"({"data":[{"ettn":"E1","lines":[{"q":1.50}],"ettn":"dup"},{},null],"status":true})",
+       R"({"status":true,"data":[{"ettn":"E1","lines":[{"q":1.50}],"ettn":"dup"},{},null]})"},
+  };
+  for (const ReadCase& test : cases) {
+    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
+    EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
+  }
+}
+
+TEST_F(JsonForm, ReadingSetsFlagsAndValues) {
+  std::unique_ptr<TIntegrationGidenFaturaItemDto> invoice =
+      converter_.TIntegrationGidenFaturaItemDtoFromJson(R"({"docNo":null,"senderType":"x"})");
+  ASSERT_NE(invoice, nullptr);
+  EXPECT_TRUE(invoice->DocNoHasValue());
+  EXPECT_EQ(invoice->DocNo(), "");
+  EXPECT_TRUE(invoice->SenderTypeHasValue());
+  EXPECT_EQ(invoice->SenderType(), "x");
+  EXPECT_FALSE(invoice->DocDateHasValue());
+  ASSERT_NE(invoice->InvoiceDetail(), nullptr);
+  EXPECT_TRUE(invoice->InvoiceDetail()->empty());
+  EXPECT_EQ(invoice->InvoiceAccount(), nullptr);
+
+  std::unique_ptr<TIntegrationLoginCommandResponse> login =
+      converter_.TIntegrationLoginCommandResponseFromJson(
+          R"({"jwtToken":{"expiration":"2024-01-02T03:04:05Z"},"refreshToken":"r"})");
+  ASSERT_NE(login, nullptr);
+  ASSERT_NE(login->JwtToken(), nullptr);
+  EXPECT_FALSE(login->JwtToken()->AccessTokenHasValue());
+  EXPECT_EQ(login->JwtToken()->Expiration(), text::EncodeDateTime({2024, 1, 2, 3, 4, 5, 0}));
+  EXPECT_EQ(login->RefreshToken(), "r");
+  EXPECT_FALSE(login->StatusHasValue());
+}
+
+struct ErrorCase {
+  const char* what;
+  std::string (JsonForm::*rewrite)(std::string_view) const;
+  std::string input;
+  std::string message;
+};
+
+// Whatever was read before the error is freed with the half-read result (checked under ASan).
+TEST_F(JsonForm, ConversionErrorsPropagate) {
+  const auto token = &JsonForm::Rewrite<TJwtToken>;
+  const auto logQuery = &JsonForm::Rewrite<TIntegrationGetLogGidenFaturaQueryResponse>;
+  const auto despatches = &JsonForm::Rewrite<TIntegrationGetAllGidenIrsaliyeQueryResponse>;
+  const ErrorCase cases[] = {
+      {"bad date-time", token, R"({"accessToken":"a","expiration":"2024-13-45"})",
+       "Value 2024-13-45 is not a valid datetime"},
+      {"bad date-time in the third item of a list", logQuery,
+       R"({"message":"m","data":[{"message":"1"},{"logType":"2"},{"eventDateTime":"yesterday"}]})",
+       "Value yesterday is not a valid datetime"},
+      {"integer with a zero fraction", despatches, R"({"totalCount":5.0})",
+       "'5.0' is not a valid integer value"},
+      {"integer with an exponent", despatches, R"({"message":"m","totalCount":1e3})",
+       "'1e3' is not a valid integer value"},
+      {"integer out of range", despatches, R"({"totalCount":2147483648})",
+       "'2147483648' is not a valid integer value"},
+  };
+  for (const ErrorCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    try {
+      (this->*test.rewrite)(test.input);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(error.what(), test.message);
+    }
+  }
+}
+
+TEST_F(JsonForm, DotlessSpellingOfTheArchiveInboundQuery) {
+  TIntegrationGetAllArsivGelenIrsaliyeQueryRequest request;
+  request.SetPageSize(10);
+  EXPECT_EQ(converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryRequestToJson(&request),
+            R"({"pageSize":10})");
+  EXPECT_NE(converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryResponseFromJson("{}"), nullptr);
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,128 @@
+"""Self-tests of the record generator: every schema error stops with "<file>:<line>: <reason>"."""
+
+import contextlib
+import io
+import os
+import tempfile
+import unittest
+
+import generate_records
+
+CORE = """\
+record TJwtToken
+  accessToken AccessToken string optional
+  expiration Expiration datetime optional
+
+list TApiStringList string
+"""
+
+
+class GeneratorTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+
+    def run_generator(self, *schemas, split=1):
+        """Writes the schema texts as 01-a.schema, 02-b.schema, ...; returns (exit code, stderr)."""
+        paths = []
+        for n, text in enumerate(schemas, 1):
+            path = os.path.join(self.folder.name, f"0{n}-{'abcdefg'[n - 1]}.schema")
+            with open(path, "w", encoding="utf-8") as stream:
+                stream.write(text)
+            paths.append(path)
+        errors = io.StringIO()
+        with contextlib.redirect_stderr(errors):
+            code = generate_records.main(["--out", os.path.join(self.folder.name, "out"),
+                                          "--split", str(split)] + paths)
+        return code, errors.getvalue().strip()
+
+    def output(self, name):
+        with open(os.path.join(self.folder.name, "out", "records", name), encoding="utf-8") as f:
+            return f.read()
+
+    def test_schema_errors_name_file_and_line(self):
+        cases = [
+            ("unknown type", CORE + "record TA\n  x X TNothing nested\n",
+             "7: unknown type 'TNothing'"),
+            ("duplicate member", CORE + "record TA\n  x X string optional\n  x X Integer optional\n",
+             "8: duplicate member 'X'"),
+            ("setter name taken by another member",
+             CORE + "record TA\n  x X string optional\n  setX SetX string optional\n",
+             "8: duplicate member 'SetX'"),
+            ("duplicate record", CORE + "record TJwtToken\n",
+             "6: duplicate type 'TJwtToken' (first declared at "),
+            ("key rule", CORE + "record TA\n  Name Name string optional\n",
+             "7: key 'Name' does not follow the key rule (expected 'name')"),
+            ("key rule keeps the rest of the name",
+             CORE + "record TA\n  eirsaliye EIrsaliye string optional\n",
+             "7: key 'eirsaliye' does not follow the key rule (expected 'eIrsaliye')"),
+            ("nested on a value type", CORE + "record TA\n  x X string nested\n",
+             "7: presence 'nested' is not allowed for value type 'string'"),
+            ("optional on a record type", CORE + "record TA\n  t T TJwtToken optional\n",
+             "7: presence 'optional' is not allowed for record type 'TJwtToken'"),
+            ("always on a record type", CORE + "record TA\n  t T TJwtToken always\n",
+             "7: presence 'always' is not allowed for record type 'TJwtToken'"),
+            ("unknown presence", CORE + "record TA\n  x X string sometimes\n",
+             "7: unknown presence 'sometimes'"),
+            ("member outside a record", CORE + "  x X string optional\n",
+             "6: member line outside a record"),
+            ("short member line", CORE + "record TA\n  x X string\n",
+             "7: a member line needs"),
+            ("list of an unknown item", CORE + "list TAList TA\n", "6: unknown type 'TA'"),
+            ("list of a list", CORE + "list TBList TApiStringList\n",
+             "6: list item 'TApiStringList' is not a record"),
+            ("bad identifier", CORE + "record T-A\n", "6: type name 'T-A' is not a valid"),
+            ("C++ keyword as property", CORE + "record TA\n  delete delete string optional\n",
+             "7: property 'delete' is not a valid identifier"),
+            ("unknown record option", CORE + "record TA method=TB\n",
+             "6: unknown record option 'method=TB'"),
+            ("taken converter method names", CORE + "record TA methods=TJwtToken\n",
+             "6: converter methods 'TJwtToken' already belong to 'TJwtToken'"),
+        ]
+        for what, text, expected in cases:
+            with self.subTest(what):
+                code, errors = self.run_generator(text)
+                self.assertEqual(code, 1)
+                self.assertIn(f"01-a.schema:{expected}", errors)
+
+    def test_duplicate_type_in_a_later_file(self):
+        code, errors = self.run_generator(CORE, "\nlist TApiStringList string\n")
+        self.assertEqual(code, 1)
+        self.assertRegex(errors, r"02-b\.schema:2: duplicate type 'TApiStringList' \(first "
+                                 r"declared at .*01-a\.schema:5\)$")
+
+    def test_types_of_a_later_file_are_refused(self):
+        code, errors = self.run_generator(CORE + "record TA\n  b B TB nested\n",
+                                          "record TB\n  a A TA nested\n")
+        self.assertEqual(code, 1)
+        self.assertRegex(errors, r"01-a\.schema:7: type 'TB' is declared in a later file "
+                                 r"\(02-b\.schema\)$")
+
+    def test_own_file_in_any_order_earlier_files_and_self(self):
+        code, errors = self.run_generator(
+            CORE,
+            "record TA\n  b B TBList nested\n  self Self TA nested\n  t T TJwtToken nested\n"
+            "  s S TApiStringList always\n\nrecord TB\n\nlist TBList TB\n")
+        self.assertEqual((code, errors), (0, ""))
+
+    def test_methods_option_renames_the_converter_methods(self):
+        code, _ = self.run_generator(CORE + "record TPlain methods=TDotlessı\n  x X bytes optional\n")
+        self.assertEqual(code, 0)
+        converter = self.output("json_converter.h")
+        self.assertIn("std::unique_ptr<TPlain> TDotlessıFromJson(std::string_view Source) const;",
+                      converter)
+        self.assertIn("json::ValuePtr stringListToJsonValue(const TApiStringList* Source) const;",
+                      converter)
+        self.assertIn("VX_RECORD_TYPE(TPlain, TDotlessı)", self.output("types.inc"))
+
+    def test_split_spreads_types_over_the_named_sources(self):
+        code, _ = self.run_generator(CORE + "record TA\n\nrecord TB\n", split=3)
+        self.assertEqual(code, 0)
+        sources = [self.output(f"schema_01_a_{k}.cpp") for k in range(3)]
+        for name in ("TJwtToken::kTypeInfo =", "TApiStringList::kTypeInfo =", "TA::kTypeInfo =",
+                     "TB::kTypeInfo ="):
+            self.assertEqual(sum(name in source for source in sources), 1, name)
+
+
+if __name__ == "__main__":
+    unittest.main()
