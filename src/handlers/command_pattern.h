@@ -33,8 +33,33 @@ enum class Variant {
 };
 
 struct CommandRow;
-using CommandRunner = std::string (*)(const CommandRow& row, IVornexaApiClient& client,
-                                      const std::string& authHeader, std::string_view jsonData);
+
+// The record types a command reads its parameters into and answers with (class names).
+struct CommandTypes {
+  std::string_view request;
+  std::string_view response;
+};
+
+// Runs one command and can name its record types, so that listings of the commands come from
+// the tables themselves. A runner made from a bare function names no types.
+class CommandRunner {
+public:
+  using Function = std::string (*)(const CommandRow& row, IVornexaApiClient& client,
+                                   const std::string& authHeader, std::string_view jsonData);
+
+  constexpr CommandRunner(Function function, CommandTypes (*types)() = nullptr) noexcept
+      : function_(function), types_(types) {}
+
+  std::string operator()(const CommandRow& row, IVornexaApiClient& client,
+                         const std::string& authHeader, std::string_view jsonData) const {
+    return function_(row, client, authHeader, jsonData);
+  }
+  CommandTypes Types() const { return types_ ? types_() : CommandTypes{}; }
+
+private:
+  Function function_;
+  CommandTypes (*types_)();
+};
 
 struct CommandRow {
   const char* name;            // "OutboxInvoice_Create"
@@ -133,11 +158,18 @@ template <Variant V, class Request> void CheckIdentifiers(const Request& request
 
 } // namespace command
 
+namespace command {
+
+template <auto Operation> CommandTypes Types() {
+  using Traits = OperationTraits<decltype(Operation)>;
+  return {Traits::RequestType::kTypeInfo.name, Traits::ResponseType::kTypeInfo.name};
+}
+
 // One command: token, parse, check, call, envelope. Every outcome is a reply text; nothing
 // escapes.
-template <auto Accessor, auto Operation, Variant V = Variant::Plain>
-std::string RunCommand(const CommandRow& row, IVornexaApiClient& client,
-                       const std::string& authHeader, std::string_view jsonData) {
+template <auto Accessor, auto Operation, Variant V>
+std::string Run(const CommandRow& row, IVornexaApiClient& client, const std::string& authHeader,
+                std::string_view jsonData) {
   using Traits = command::OperationTraits<decltype(Operation)>;
   using Request = typename Traits::RequestType;
   static_assert(std::is_same_v<typename command::AccessorTraits<decltype(Accessor)>::ServiceType,
@@ -174,5 +206,12 @@ std::string RunCommand(const CommandRow& row, IVornexaApiClient& client,
     return command::ErrorReply(row, {});
   }
 }
+
+} // namespace command
+
+// The runner of one table row: the pattern over the accessor's service and its operation.
+template <auto Accessor, auto Operation, Variant V = Variant::Plain>
+inline constexpr CommandRunner RunCommand{&command::Run<Accessor, Operation, V>,
+                                          &command::Types<Operation>};
 
 } // namespace vx

@@ -8,7 +8,7 @@ namespace {
 using S = IGelenIrsaliyeIslemleriService;
 
 template <auto Operation, Variant V = Variant::Plain>
-constexpr CommandRunner Run = &RunCommand<&IVornexaApiClient::GelenIrsaliyeIslemleri, Operation, V>;
+constexpr CommandRunner Run = RunCommand<&IVornexaApiClient::GelenIrsaliyeIslemleri, Operation, V>;
 
 // Matched in this order; the third column is the invalid-JSON name where it differs from the
 // envelope "method". GetDetail/GetLines and DownloadResponse/GetReceiptAdvice share an
@@ -61,6 +61,10 @@ std::string TInboxDespatchHandler::HandleInboxDespatchMethods(IVornexaApiClient&
                                                               std::string_view JsonData,
                                                               std::string_view Method) {
   return RunCommandTable(kInboxDespatchCommands, Client, AuthHeader, JsonData, Method);
+}
+
+std::span<const CommandRow> TInboxDespatchHandler::Commands() {
+  return kInboxDespatchCommands;
 }
 
 } // namespace vx

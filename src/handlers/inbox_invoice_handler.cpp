@@ -58,4 +58,8 @@ std::string TInboxInvoiceHandler::HandleInboxInvoiceMethods(IVornexaApiClient& C
   return RunCommandTable(kInboxInvoiceCommands, Client, AuthHeader, JsonData, Method);
 }
 
+std::span<const CommandRow> TInboxInvoiceHandler::Commands() {
+  return kInboxInvoiceCommands;
+}
+
 } // namespace vx

@@ -1,17 +1,21 @@
 #pragma once
 // The inbound invoice commands, "InboxInvoice_...".
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace vx {
 
 class IVornexaApiClient;
+struct CommandRow;
 
 struct TInboxInvoiceHandler {
   // Runs the command named `Method`; "" when it is none of this area's commands.
   static std::string HandleInboxInvoiceMethods(IVornexaApiClient& Client,
                                                const std::string& AuthHeader,
                                                std::string_view JsonData, std::string_view Method);
+  // The area's commands, in the order their names are matched.
+  static std::span<const CommandRow> Commands();
 };
 
 } // namespace vx

@@ -8,7 +8,7 @@ namespace {
 using S = IGidenIrsaliyeIslemleriService;
 
 template <auto Operation, Variant V = Variant::Plain>
-constexpr CommandRunner Run = &RunCommand<&IVornexaApiClient::GidenIrsaliyeIslemleri, Operation, V>;
+constexpr CommandRunner Run = RunCommand<&IVornexaApiClient::GidenIrsaliyeIslemleri, Operation, V>;
 
 // Matched in this order; the third column is the invalid-JSON name where it differs from the
 // envelope "method".
@@ -61,6 +61,10 @@ std::string TOutboxDespatchHandler::HandleOutboxDespatchMethods(IVornexaApiClien
                                                                 std::string_view JsonData,
                                                                 std::string_view Method) {
   return RunCommandTable(kOutboxDespatchCommands, Client, AuthHeader, JsonData, Method);
+}
+
+std::span<const CommandRow> TOutboxDespatchHandler::Commands() {
+  return kOutboxDespatchCommands;
 }
 
 } // namespace vx

@@ -1,11 +1,13 @@
 #pragma once
 // The outbound despatch-advice commands, "OutboxDespatch_...".
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace vx {
 
 class IVornexaApiClient;
+struct CommandRow;
 
 struct TOutboxDespatchHandler {
   // Runs the command named `Method`; "" when it is none of this area's commands.
@@ -13,6 +15,8 @@ struct TOutboxDespatchHandler {
                                                  const std::string& AuthHeader,
                                                  std::string_view JsonData,
                                                  std::string_view Method);
+  // The area's commands, in the order their names are matched.
+  static std::span<const CommandRow> Commands();
 };
 
 } // namespace vx

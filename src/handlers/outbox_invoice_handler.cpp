@@ -73,4 +73,8 @@ std::string TOutboxInvoiceHandler::HandleOutboxInvoiceMethods(IVornexaApiClient&
   return RunCommandTable(kOutboxInvoiceCommands, Client, AuthHeader, JsonData, Method);
 }
 
+std::span<const CommandRow> TOutboxInvoiceHandler::Commands() {
+  return kOutboxInvoiceCommands;
+}
+
 } // namespace vx
