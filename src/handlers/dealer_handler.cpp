@@ -5,8 +5,6 @@
 namespace vx {
 namespace {
 
-#ifdef VX_COMMAND_PATTERN_COMPLETE
-
 template <auto Operation>
 constexpr CommandRunner Login =
     RunCommand<&IVornexaApiClient::BayiGirisIslemleri, Operation, Variant::DealerLogin>;
@@ -45,12 +43,6 @@ constexpr CommandRow kDealerCommands[] = {
      Company<&IBayiFirmaIslemleriService::UpdateActivation>},
 };
 
-#else
-
-constexpr std::span<const CommandRow> kDealerCommands{};
-
-#endif
-
 } // namespace
 
 std::string TDealerHandler::HandleDealerMethods(IVornexaApiClient& Client,
@@ -58,6 +50,10 @@ std::string TDealerHandler::HandleDealerMethods(IVornexaApiClient& Client,
                                                 std::string_view JsonData,
                                                 std::string_view Method) {
   return RunCommandTable(kDealerCommands, Client, AuthHeader, JsonData, Method);
+}
+
+std::span<const CommandRow> TDealerHandler::Commands() {
+  return kDealerCommands;
 }
 
 } // namespace vx

@@ -5,8 +5,6 @@
 namespace vx {
 namespace {
 
-#ifdef VX_COMMAND_PATTERN_COMPLETE
-
 template <auto Operation, Variant V = Variant::Plain>
 constexpr CommandRunner Lookup = RunCommand<&IVornexaApiClient::GenelIslemler, Operation, V>;
 
@@ -25,12 +23,6 @@ constexpr CommandRow kGeneralCommands[] = {
      Lookup<&IGenelIslemlerService::GetPrefixLastDocNo>},
 };
 
-#else
-
-constexpr std::span<const CommandRow> kGeneralCommands{};
-
-#endif
-
 } // namespace
 
 std::string TGeneralHandler::HandleGeneralMethods(IVornexaApiClient& Client,
@@ -38,6 +30,10 @@ std::string TGeneralHandler::HandleGeneralMethods(IVornexaApiClient& Client,
                                                   std::string_view JsonData,
                                                   std::string_view Method) {
   return RunCommandTable(kGeneralCommands, Client, AuthHeader, JsonData, Method);
+}
+
+std::span<const CommandRow> TGeneralHandler::Commands() {
+  return kGeneralCommands;
 }
 
 } // namespace vx

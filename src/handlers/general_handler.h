@@ -1,16 +1,20 @@
 #pragma once
 // The general lookup commands, "General_...".
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace vx {
 
 class IVornexaApiClient;
+struct CommandRow;
 
 struct TGeneralHandler {
   // Runs the command named `Method`; "" when it is none of this area's commands.
   static std::string HandleGeneralMethods(IVornexaApiClient& Client, const std::string& AuthHeader,
                                           std::string_view JsonData, std::string_view Method);
+  // The area's commands, in the order their names are matched.
+  static std::span<const CommandRow> Commands();
 };
 
 } // namespace vx

@@ -5,8 +5,6 @@
 namespace vx {
 namespace {
 
-#ifdef VX_COMMAND_PATTERN_COMPLETE
-
 template <auto Operation, Variant V = Variant::Plain>
 constexpr CommandRunner Registry = RunCommand<&IVornexaApiClient::MukellefListesi, Operation, V>;
 
@@ -21,12 +19,6 @@ constexpr CommandRow kTaxpayerCommands[] = {
      Registry<&IMukellefListesiService::GetGibUserListFile, Variant::BlankParameters>},
 };
 
-#else
-
-constexpr std::span<const CommandRow> kTaxpayerCommands{};
-
-#endif
-
 } // namespace
 
 std::string TTaxpayerHandler::HandleTaxpayerMethods(IVornexaApiClient& Client,
@@ -34,6 +26,10 @@ std::string TTaxpayerHandler::HandleTaxpayerMethods(IVornexaApiClient& Client,
                                                     std::string_view JsonData,
                                                     std::string_view Method) {
   return RunCommandTable(kTaxpayerCommands, Client, AuthHeader, JsonData, Method);
+}
+
+std::span<const CommandRow> TTaxpayerHandler::Commands() {
+  return kTaxpayerCommands;
 }
 
 } // namespace vx
