@@ -43,12 +43,14 @@ std::string RemoveDotSegments(std::string_view input) {
 
 // RFC 3986 section 5.2.3.
 std::string Merge(const TUriParts& base, std::string_view referencePath) {
-  if (base.authority && base.path.empty())
-    return "/" + std::string(referencePath);
-  const auto slash = base.path.rfind('/');
-  if (slash == std::string::npos)
-    return std::string(referencePath);
-  return base.path.substr(0, slash + 1) + std::string(referencePath);
+  std::string merged;
+  if (base.authority && base.path.empty()) {
+    merged = "/";
+  } else if (const auto slash = base.path.rfind('/'); slash != std::string::npos) {
+    merged = base.path.substr(0, slash + 1);
+  }
+  merged += referencePath;
+  return merged;
 }
 
 } // namespace
