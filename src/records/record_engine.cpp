@@ -1,5 +1,7 @@
 #include "records/record_engine.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace vx::records {
@@ -91,80 +93,128 @@ void WriteMembers(const TCustomJsonConverter& converter, const TypeInfo& type, c
   }
 }
 
-void ReadMember(const TCustomJsonConverter& converter, const MemberInfo& member,
-                const json::Value* value, void* record) {
-  const std::uint32_t at = member.offset;
-  switch (member.kind) {
-  case MemberKind::String:
-    Field<std::string>(record, at) = converter.StringFromJsonValue(value);
-    break;
-  case MemberKind::Boolean:
-    Field<bool>(record, at) = converter.BooleanFromJsonValue(value);
-    break;
-  case MemberKind::Integer:
-    Field<std::int32_t>(record, at) = converter.IntegerFromJsonValue(value);
-    break;
-  case MemberKind::Int64:
-    Field<std::int64_t>(record, at) = converter.Int64FromJsonValue(value);
-    break;
-  case MemberKind::Double:
-    Field<double>(record, at) = converter.DoubleFromJsonValue(value);
-    break;
-  case MemberKind::DateTime:
-    Field<TDateTime>(record, at) = converter.TDateTimeFromJsonValue(value);
-    break;
-  case MemberKind::Bytes:
-    Field<TBytes>(record, at) = converter.TBytesFromJsonValue(value);
-    break;
-  case MemberKind::Object:
-    // A present key of the wrong kind stores null and frees what the constructor made.
-    member.type->ops->slotReset(static_cast<char*>(record) + at,
-                                Read(converter, *member.type, value));
-    break;
-  case MemberKind::KeptJson:
-    break;
-  }
-  if (member.presence == Presence::Optional)
-    Field<bool>(record, member.flagOffset) = true;
-}
-
-void* ReadRecord(const TCustomJsonConverter& converter, const TypeInfo& type,
-                 const json::Value* value) {
-  const TJsonWrapper& json = converter.Json();
-  if (!json.IsObject(value))
-    return nullptr;
-  Owned record(type, type.ops->create());
-  for (std::size_t i = 0; i < type.memberCount; ++i) {
-    const MemberInfo& member = type.members[i];
-    if (member.kind == MemberKind::KeptJson) {
-      Field<json::ValuePtr>(record.get(), member.offset) = value->Clone();
-      continue;
+// The value of each member's key in the object (the first of duplicates), or nullptr when absent.
+// One pass over the object's keys: they mostly arrive in declaration order, so the search for a
+// key starts right after the member that matched the previous one.
+void FindMembers(const TypeInfo& type, json::Value& object, json::Value** found) {
+  const std::size_t count = type.memberCount;
+  std::fill_n(found, count, nullptr);
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < object.MemberCount(); ++k) {
+    const std::string_view name = object.MemberName(k);
+    for (std::size_t probe = 0; probe < count; ++probe) {
+      const std::size_t i = next + probe < count ? next + probe : next + probe - count;
+      if (type.members[i].key != name)
+        continue;
+      if (!found[i])
+        found[i] = object.MemberValue(k);
+      next = i + 1;
+      break;
     }
-    const json::Value* found = nullptr;
-    if (json.ObjContains(value, member.key, found))
-      ReadMember(converter, member, found, record.get());
   }
-  return record.release();
 }
 
-void* ReadList(const TCustomJsonConverter& converter, const TypeInfo& type,
-               const json::Value* value) {
-  const TJsonWrapper& json = converter.Json();
-  if (!json.IsArray(value))
-    return nullptr;
-  Owned list(type, type.ops->create());
-  const std::size_t length = json.ArrayLength(value);
-  if (type.kind == TypeKind::StringList) {
-    std::vector<std::string>& strings = *type.ops->strings(list.get());
-    strings.reserve(length);
-    for (std::size_t i = 0; i < length; ++i)
-      strings.push_back(converter.StringFromJsonValue(json.ArrayGet(value, i)));
-  } else {
-    for (std::size_t i = 0; i < length; ++i)
-      type.ops->append(list.get(), Read(converter, *type.item, json.ArrayGet(value, i)));
+// Reads records and lists from a tree. A consuming reader works on a tree of its own (the one
+// ReadText parsed) and frees each part once it is read, so that the whole tree and the records
+// made from it never exist side by side; any other reader leaves the tree untouched.
+class Reader {
+public:
+  Reader(const TCustomJsonConverter& converter, bool consume) noexcept
+      : converter_(converter), consume_(consume) {}
+
+  void* Read(const TypeInfo& type, json::Value* value) {
+    return type.kind == TypeKind::Record ? ReadRecord(type, value) : ReadList(type, value);
   }
-  return list.release();
-}
+
+private:
+  void Done(json::Value& value) {
+    if (consume_)
+      value = json::Value();
+  }
+
+  void ReadMember(const MemberInfo& member, json::Value* value, void* record) {
+    const std::uint32_t at = member.offset;
+    switch (member.kind) {
+    case MemberKind::String:
+      Field<std::string>(record, at) = converter_.StringFromJsonValue(value);
+      break;
+    case MemberKind::Boolean:
+      Field<bool>(record, at) = converter_.BooleanFromJsonValue(value);
+      break;
+    case MemberKind::Integer:
+      Field<std::int32_t>(record, at) = converter_.IntegerFromJsonValue(value);
+      break;
+    case MemberKind::Int64:
+      Field<std::int64_t>(record, at) = converter_.Int64FromJsonValue(value);
+      break;
+    case MemberKind::Double:
+      Field<double>(record, at) = converter_.DoubleFromJsonValue(value);
+      break;
+    case MemberKind::DateTime:
+      Field<TDateTime>(record, at) = converter_.TDateTimeFromJsonValue(value);
+      break;
+    case MemberKind::Bytes:
+      Field<TBytes>(record, at) = converter_.TBytesFromJsonValue(value);
+      break;
+    case MemberKind::Object:
+      // A present key of the wrong kind stores null and frees what the constructor made.
+      member.type->ops->slotReset(static_cast<char*>(record) + at, Read(*member.type, value));
+      break;
+    case MemberKind::KeptJson:
+      break;
+    }
+    if (member.presence == Presence::Optional)
+      Field<bool>(record, member.flagOffset) = true;
+    Done(*value);
+  }
+
+  void* ReadRecord(const TypeInfo& type, json::Value* value) {
+    if (!converter_.Json().IsObject(value))
+      return nullptr;
+    Owned record(type, type.ops->create());
+    // Small records look their members up in place; the frame stays small for deep nesting.
+    constexpr std::size_t kLocal = 32;
+    json::Value* local[kLocal];
+    std::unique_ptr<json::Value*[]> heap;
+    json::Value** found = local;
+    if (type.memberCount > kLocal) {
+      heap = std::make_unique<json::Value*[]>(type.memberCount);
+      found = heap.get();
+    }
+    FindMembers(type, *value, found);
+    for (std::size_t i = 0; i < type.memberCount; ++i) {
+      const MemberInfo& member = type.members[i];
+      if (member.kind == MemberKind::KeptJson)
+        Field<json::ValuePtr>(record.get(), member.offset) =
+            consume_ ? std::make_unique<json::Value>(std::move(*value)) : value->Clone();
+      else if (found[i])
+        ReadMember(member, found[i], record.get());
+    }
+    return record.release();
+  }
+
+  void* ReadList(const TypeInfo& type, json::Value* value) {
+    if (!converter_.Json().IsArray(value))
+      return nullptr;
+    Owned list(type, type.ops->create());
+    const std::size_t length = value->Size();
+    if (type.kind == TypeKind::StringList) {
+      std::vector<std::string>& strings = *type.ops->strings(list.get());
+      strings.reserve(length);
+      for (std::size_t i = 0; i < length; ++i)
+        strings.push_back(converter_.StringFromJsonValue(value->At(i)));
+    } else {
+      for (std::size_t i = 0; i < length; ++i) {
+        type.ops->append(list.get(), Read(*type.item, value->At(i)));
+        Done(*value->At(i));
+      }
+    }
+    return list.release();
+  }
+
+  const TCustomJsonConverter& converter_;
+  const bool consume_;
+};
 
 json::ValuePtr WriteList(const TCustomJsonConverter& converter, const TypeInfo& type,
                          const void* list) {
@@ -201,13 +251,13 @@ std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& typ
 }
 
 void* Read(const TCustomJsonConverter& converter, const TypeInfo& type, const json::Value* value) {
-  return type.kind == TypeKind::Record ? ReadRecord(converter, type, value)
-                                       : ReadList(converter, type, value);
+  // A reader that does not consume never writes to the tree.
+  return Reader(converter, false).Read(type, const_cast<json::Value*>(value));
 }
 
 void* ReadText(const TCustomJsonConverter& converter, const TypeInfo& type, std::string_view text) {
   const json::ValuePtr value = converter.Json().JsonToJsonValue(text);
-  return Read(converter, type, value.get());
+  return Reader(converter, true).Read(type, value.get());
 }
 
 } // namespace vx::records
