@@ -1,7 +1,10 @@
 #include "platform/time_zone.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace vx::platform {
 namespace {
@@ -14,15 +17,29 @@ int OffsetAt(std::int64_t utcSeconds) {
   return static_cast<int>(local.tm_gmtoff);
 }
 
+// Follows TZ as it is now, not as it was at the first call. tzset() re-reads the zone file on
+// every call while TZ is unset, a file-system lookup per date-time conversion, so it runs only
+// when TZ differs from what this thread saw last.
+void FollowTz() {
+  thread_local bool known = false;
+  thread_local std::optional<std::string> seen;
+  const char* tz = std::getenv("TZ");
+  if (known && (tz ? seen && *seen == tz : !seen))
+    return;
+  known = true;
+  seen = tz ? std::optional<std::string>(tz) : std::nullopt;
+  tzset();
+}
+
 } // namespace
 
 int UtcOffsetAt(std::int64_t utcSeconds) {
-  tzset(); // follow TZ as it is now, not as it was at the first call
+  FollowTz();
   return OffsetAt(utcSeconds);
 }
 
 LocalTimeInfo LocalTimeOffset(std::int64_t localSeconds) {
-  tzset();
+  FollowTz();
   // Every real offset is less than a day, so the UTC instant of this wall-clock time lies within a
   // day of it; the offsets in force at both ends of that window are the only candidates (zones do
   // not change their offset twice within two days). A candidate holds when the instant it yields
