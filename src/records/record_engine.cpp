@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vx::records {
 
@@ -46,52 +48,178 @@ bool IsWritten(const MemberInfo& member, const void* record) {
   return true;
 }
 
-void WriteMembers(const TCustomJsonConverter& converter, const TypeInfo& type, const void* record,
-                  json::Value* out) {
-  const TJsonWrapper& json = converter.Json();
+// The JSON value of a value member, made by the converter's primitive operation.
+json::ValuePtr PrimitiveValue(const TCustomJsonConverter& converter, const MemberInfo& member,
+                              const void* record) {
+  const std::uint32_t at = member.offset;
+  switch (member.kind) {
+  case MemberKind::String:
+    return converter.StringToJsonValue(Field<std::string>(record, at));
+  case MemberKind::Boolean:
+    return converter.BooleanToJsonValue(Field<bool>(record, at));
+  case MemberKind::Integer:
+    return converter.IntegerToJsonValue(Field<std::int32_t>(record, at));
+  case MemberKind::Int64:
+    return converter.Int64ToJsonValue(Field<std::int64_t>(record, at));
+  case MemberKind::Double:
+    return converter.DoubleToJsonValue(Field<double>(record, at));
+  case MemberKind::DateTime:
+    return converter.TDateTimeToJsonValue(Field<TDateTime>(record, at));
+  case MemberKind::Bytes:
+    return converter.TBytesToJsonValue(Field<TBytes>(record, at));
+  case MemberKind::Object:
+  case MemberKind::KeptJson:
+    break;
+  }
+  return nullptr;
+}
+
+// Which members are written, in which order and as what is decided here, once; the writer only
+// places the pieces, into a tree (TreeWriter) or straight into text (TextWriter).
+template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, const void* object) {
+  const TCustomJsonConverter& converter = writer.Converter();
+  if (!object) {
+    writer.Primitive(converter.Json().CreateNull());
+    return;
+  }
+  if (type.kind == TypeKind::StringList) {
+    writer.BeginArray();
+    for (const std::string& text : *type.ops->constStrings(object))
+      writer.Primitive(converter.StringToJsonValue(text));
+    writer.EndArray();
+    return;
+  }
+  if (type.kind == TypeKind::RecordList) {
+    writer.BeginArray();
+    const std::size_t size = type.ops->size(object);
+    for (std::size_t i = 0; i < size; ++i)
+      WriteObject(writer, *type.item, type.ops->at(object, i));
+    writer.EndArray();
+    return;
+  }
+  writer.BeginObject();
   for (std::size_t i = 0; i < type.memberCount; ++i) {
     const MemberInfo& member = type.members[i];
-    if (!IsWritten(member, record))
+    if (!IsWritten(member, object))
       continue;
-    const std::uint32_t at = member.offset;
-    json::ValuePtr value;
-    switch (member.kind) {
-    case MemberKind::String:
-      value = converter.StringToJsonValue(Field<std::string>(record, at));
-      break;
-    case MemberKind::Boolean:
-      value = converter.BooleanToJsonValue(Field<bool>(record, at));
-      break;
-    case MemberKind::Integer:
-      value = converter.IntegerToJsonValue(Field<std::int32_t>(record, at));
-      break;
-    case MemberKind::Int64:
-      value = converter.Int64ToJsonValue(Field<std::int64_t>(record, at));
-      break;
-    case MemberKind::Double:
-      value = converter.DoubleToJsonValue(Field<double>(record, at));
-      break;
-    case MemberKind::DateTime:
-      value = converter.TDateTimeToJsonValue(Field<TDateTime>(record, at));
-      break;
-    case MemberKind::Bytes:
-      value = converter.TBytesToJsonValue(Field<TBytes>(record, at));
-      break;
-    case MemberKind::Object:
-      value = Write(converter, *member.type,
-                    member.type->ops->slotGet(static_cast<const char*>(record) + at));
-      break;
-    case MemberKind::KeptJson:
+    if (member.kind == MemberKind::KeptJson) {
       // A record without members gives back the object it was read from, unchanged.
-      if (const json::Value* kept = Field<json::ValuePtr>(record, at).get()) {
+      if (const json::Value* kept = Field<json::ValuePtr>(object, member.offset).get()) {
         for (std::size_t k = 0; k < kept->MemberCount(); ++k)
-          json.ObjAddProp(out, kept->MemberName(k), kept->MemberValue(k)->Clone());
+          writer.KeptMember(kept->MemberName(k), *kept->MemberValue(k));
       }
       continue;
     }
-    json.ObjAddProp(out, member.key, std::move(value));
+    writer.Key(member.key);
+    if (member.kind == MemberKind::Object)
+      WriteObject(writer, *member.type,
+                  member.type->ops->slotGet(static_cast<const char*>(object) + member.offset));
+    else
+      writer.Primitive(PrimitiveValue(converter, member, object));
   }
+  writer.EndObject();
 }
+
+// Builds a tree through the wrapper: each container is filled while open and added to its parent
+// (under the key given before it) when it closes.
+class TreeWriter {
+public:
+  explicit TreeWriter(const TCustomJsonConverter& converter) noexcept
+      : converter_(converter), json_(converter.Json()) {}
+
+  const TCustomJsonConverter& Converter() const noexcept { return converter_; }
+
+  void Key(std::string_view key) { key_ = key; }
+  void KeptMember(std::string_view name, const json::Value& value) {
+    json_.ObjAddProp(open_.back().container.get(), name, value.Clone());
+  }
+  void Primitive(json::ValuePtr value) { Place(std::move(value)); }
+  void BeginObject() { open_.push_back({json_.CreateObject(), key_}); }
+  void BeginArray() { open_.push_back({json_.CreateArray(), key_}); }
+  void EndObject() { Close(); }
+  void EndArray() { Close(); }
+  json::ValuePtr Result() { return std::move(result_); }
+
+private:
+  struct Open {
+    json::ValuePtr container;
+    std::string_view key; // its key in the parent object
+  };
+
+  void Place(json::ValuePtr value, std::string_view key) {
+    if (open_.empty())
+      result_ = std::move(value);
+    else if (json_.IsArray(open_.back().container.get()))
+      json_.ArrayAdd(open_.back().container.get(), std::move(value));
+    else
+      json_.ObjAddProp(open_.back().container.get(), key, std::move(value));
+  }
+  void Place(json::ValuePtr value) { Place(std::move(value), key_); }
+  void Close() {
+    Open closed = std::move(open_.back());
+    open_.pop_back();
+    Place(std::move(closed.container), closed.key);
+  }
+
+  const TCustomJsonConverter& converter_;
+  const TJsonWrapper& json_;
+  std::vector<Open> open_;
+  std::string_view key_;
+  json::ValuePtr result_;
+};
+
+// Appends compact text, each primitive written as the value the converter made for it. Schema keys
+// are identifiers and need no escaping.
+class TextWriter {
+public:
+  explicit TextWriter(const TCustomJsonConverter& converter) noexcept : converter_(converter) {}
+
+  const TCustomJsonConverter& Converter() const noexcept { return converter_; }
+
+  void Key(std::string_view key) {
+    Separate('{');
+    text_ += '"';
+    text_ += key;
+    text_ += "\":";
+    afterKey_ = true;
+  }
+  void KeptMember(std::string_view name, const json::Value& value) {
+    Separate('{');
+    json::WriteTo(*json::Value::MakeString(name), text_);
+    text_ += ':';
+    json::WriteTo(value, text_);
+  }
+  void Primitive(json::ValuePtr value) {
+    StartValue();
+    json::WriteTo(*value, text_);
+  }
+  void BeginObject() {
+    StartValue();
+    text_ += '{';
+  }
+  void BeginArray() {
+    StartValue();
+    text_ += '[';
+  }
+  void EndObject() { text_ += '}'; }
+  void EndArray() { text_ += ']'; }
+  std::string Result() { return std::move(text_); }
+
+private:
+  void Separate(char opening) {
+    if (!text_.empty() && text_.back() != opening)
+      text_ += ',';
+  }
+  // A value right after its key needs no separator; an array element does, unless it is first.
+  void StartValue() {
+    if (!std::exchange(afterKey_, false))
+      Separate('[');
+  }
+
+  const TCustomJsonConverter& converter_;
+  std::string text_;
+  bool afterKey_ = false;
+};
 
 // The value of each member's key in the object (the first of duplicates), or nullptr when absent.
 // One pass over the object's keys: they mostly arrive in declaration order, so the search for a
@@ -216,38 +344,20 @@ private:
   const bool consume_;
 };
 
-json::ValuePtr WriteList(const TCustomJsonConverter& converter, const TypeInfo& type,
-                         const void* list) {
-  const TJsonWrapper& json = converter.Json();
-  json::ValuePtr out = json.CreateArray();
-  if (type.kind == TypeKind::StringList) {
-    for (const std::string& text : *type.ops->constStrings(list))
-      json.ArrayAdd(out.get(), converter.StringToJsonValue(text));
-  } else {
-    const std::size_t size = type.ops->size(list);
-    for (std::size_t i = 0; i < size; ++i)
-      json.ArrayAdd(out.get(), Write(converter, *type.item, type.ops->at(list, i)));
-  }
-  return out;
-}
-
 } // namespace
 
 json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
                      const void* object) {
-  const TJsonWrapper& json = converter.Json();
-  if (!object)
-    return json.CreateNull();
-  if (type.kind != TypeKind::Record)
-    return WriteList(converter, type, object);
-  json::ValuePtr out = json.CreateObject();
-  WriteMembers(converter, type, object, out.get());
-  return out;
+  TreeWriter writer(converter);
+  WriteObject(writer, type, object);
+  return writer.Result();
 }
 
 std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,
                       const void* object) {
-  return converter.Json().JsonValueToJson(*Write(converter, type, object));
+  TextWriter writer(converter);
+  WriteObject(writer, type, object);
+  return writer.Result();
 }
 
 void* Read(const TCustomJsonConverter& converter, const TypeInfo& type, const json::Value* value) {

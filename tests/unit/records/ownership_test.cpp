@@ -3,7 +3,9 @@
 // Leaks and double frees show under AddressSanitizer.
 #include "records/records.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <string>
 
 namespace vx {
@@ -77,33 +79,55 @@ int Depth(const TDraftResponse* response) {
   return depth;
 }
 
-TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
-  TJsonConverter converter;
-  const std::string text = Chain(json::kMaxDepth);
-  std::unique_ptr<TDraftResponse> chain =
-      converter.TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponseFromJson(text);
-  ASSERT_NE(chain, nullptr);
-  EXPECT_EQ(Depth(chain.get()), json::kMaxDepth);
-  EXPECT_EQ(converter.TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponseToJson(chain.get()),
-            text);
+// Runs the work on a thread with the given stack, the default of a Windows host thread being 1 MiB:
+// deep nesting must fit there, sanitizers included.
+void RunOnStack(std::size_t stackSize, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, stackSize);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
 
-  // One level deeper is no longer JSON the parser accepts.
-  EXPECT_EQ(converter.TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponseFromJson(
-                Chain(json::kMaxDepth + 1)),
-            nullptr);
+TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
+  RunOnStack(1 << 20, [] {
+    TJsonConverter converter;
+    const std::string text = Chain(json::kMaxDepth);
+    std::unique_ptr<TDraftResponse> chain =
+        converter.TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponseFromJson(text);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(Depth(chain.get()), json::kMaxDepth);
+    EXPECT_EQ(
+        converter.TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponseToJson(chain.get()),
+        text);
+
+    // One level deeper is no longer JSON the parser accepts.
+    EXPECT_EQ(converter.TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponseFromJson(
+                  Chain(json::kMaxDepth + 1)),
+              nullptr);
+  });
 }
 
 TEST(Ownership, SelfTypedChainBuiltBySetters) {
-  auto chain = std::make_unique<TDraftResponse>();
-  for (int i = 1; i < json::kMaxDepth; ++i) {
-    auto outer = std::make_unique<TDraftResponse>();
-    outer->SetId(std::move(chain));
-    chain = std::move(outer);
-  }
-  EXPECT_EQ(Depth(chain.get()), json::kMaxDepth);
-  TJsonConverter converter;
-  json::ValuePtr value = ToJsonValue(converter, chain.get());
-  EXPECT_EQ(Depth(FromJsonValue<TDraftResponse>(converter, value.get()).get()), json::kMaxDepth);
+  RunOnStack(1 << 20, [] {
+    auto chain = std::make_unique<TDraftResponse>();
+    for (int i = 1; i < json::kMaxDepth; ++i) {
+      auto outer = std::make_unique<TDraftResponse>();
+      outer->SetId(std::move(chain));
+      chain = std::move(outer);
+    }
+    EXPECT_EQ(Depth(chain.get()), json::kMaxDepth);
+    TJsonConverter converter;
+    json::ValuePtr value = ToJsonValue(converter, chain.get());
+    EXPECT_EQ(Depth(FromJsonValue<TDraftResponse>(converter, value.get()).get()), json::kMaxDepth);
+  });
 }
 
 } // namespace
