@@ -69,16 +69,21 @@ private:
   int port_ = 0;
 };
 
-// A self-signed certificate for 127.0.0.1 in a temporary folder.
+// A self-signed certificate for 127.0.0.1 in a temporary folder, and a CA bundle of the system's
+// CA certificates plus that one, so that both clients parse a bundle of realistic size.
 struct TCertificate {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "vx_http_bench";
   std::string cert = (dir / "cert.pem").string();
   std::string key = (dir / "key.pem").string();
+  std::string bundle = (dir / "bundle.pem").string();
   TCertificate() {
     std::filesystem::create_directories(dir);
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "
-                                "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                                key + " -out " + cert + " 2>/dev/null";
+    const char* system = curl_version_info(CURLVERSION_NOW)->cainfo;
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " 2>/dev/null && cat " +
+        (system ? std::string(system) : std::string()) + " " + cert + " > " + bundle;
     if (std::system(command.c_str()) != 0)
       throw std::runtime_error("openssl failed");
   }
@@ -115,17 +120,16 @@ std::string Gunzip(const std::string& in) {
   return out;
 }
 
-CURLSH* PlainShare() {
+// The plain program shares DNS and TLS sessions like the library, and keeps its CA store cached
+// in one multi handle; every call has a fresh easy handle and a fresh connection.
+std::string PlainLogin(const std::string& baseUrl, bool gzip, const std::string& caFile) {
   static CURLSH* share = [] {
     CURLSH* s = curl_share_init();
     curl_share_setopt(s, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     curl_share_setopt(s, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     return s;
   }();
-  return share;
-}
-
-std::string PlainLogin(const std::string& baseUrl, bool gzip, const std::string& caFile) {
+  static CURLM* multi = curl_multi_init();
   CURL* h = curl_easy_init();
   std::string answer;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
@@ -137,10 +141,22 @@ std::string PlainLogin(const std::string& baseUrl, bool gzip, const std::string&
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Append);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_SHARE, PlainShare());
+  curl_easy_setopt(h, CURLOPT_SHARE, share);
+  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
   if (!caFile.empty())
     curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-  const CURLcode rc = curl_easy_perform(h);
+  curl_multi_add_handle(multi, h);
+  for (int running = 1; running != 0;) {
+    curl_multi_perform(multi, &running);
+    if (running != 0)
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  CURLcode rc = CURLE_RECV_ERROR;
+  int pending = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &pending))
+    rc = message->data.result;
+  curl_multi_remove_handle(multi, h);
   curl_slist_free_all(headers);
   curl_easy_cleanup(h);
   if (rc != CURLE_OK)
@@ -175,7 +191,7 @@ void RunLogin(benchmark::State& state, TCase c, bool library) {
   std::string baseUrl;
   std::string caFile;
   if (c.https) {
-    caFile = Certificate().cert;
+    caFile = Certificate().bundle;
     tls = std::make_unique<TBenchServer<httplib::SSLServer>>(
         body, encoding, Certificate().cert.c_str(), Certificate().key.c_str());
     baseUrl = tls->BaseUrl("https");

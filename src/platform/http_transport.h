@@ -31,8 +31,8 @@ struct THttpRequest {
   THttpTimeouts timeouts;
   // A larger answer body fails the exchange with EHttpTransportError.
   std::size_t maxBodyBytes = 256u << 20;
-  // Extra trusted CA certificates (PEM file) for local test servers; empty: the system store.
-  // Verification stays on either way.
+  // The CA certificates to trust (PEM file) instead of the system store, for local test servers;
+  // empty: the system store. Verification stays on either way.
   std::string caFile;
 };
 

@@ -1,5 +1,7 @@
-// The HTTP transport on libcurl: a fresh easy handle per exchange, sharing only the DNS cache
-// and TLS sessions through one process-wide share handle.
+// The HTTP transport on libcurl: a fresh easy handle and a fresh connection per exchange. What
+// is kept between exchanges is only what makes them cheaper without carrying any state of one
+// exchange into the next: the DNS cache and TLS sessions (one process-wide share handle) and the
+// parsed CA store (cached by a per-thread multi handle; libcurl 7.88 cannot share it).
 #include "platform/http_transport.h"
 
 #include <array>
@@ -46,6 +48,57 @@ private:
   CURLSH* handle_ = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
 };
+
+// Each thread drives its transfers through its own multi handle, which keeps the CA store
+// parsed from the CA file (re-reading the system bundle costs tens of milliseconds per
+// exchange). Connection reuse is switched off on every transfer, so the multi handle holds no
+// connection between exchanges.
+class TThreadMulti {
+public:
+  static CURLM* Handle() {
+    thread_local TThreadMulti multi;
+    return multi.handle_;
+  }
+
+private:
+  TThreadMulti() : handle_(curl_multi_init()) {}
+  ~TThreadMulti() { curl_multi_cleanup(handle_); }
+  CURLM* handle_;
+};
+
+// libcurl skips its CA store cache when a CA directory is configured; where a CA bundle file is
+// the default, the directory (the same certificates, one per file) is left out.
+bool HasDefaultCaBundle() {
+  static const bool hasBundle = [] {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info->age >= CURLVERSION_SEVENTH && info->cainfo != nullptr && *info->cainfo != '\0';
+  }();
+  return hasBundle;
+}
+
+// Runs one transfer to its end on the thread's multi handle.
+CURLcode Perform(CURL* easy) {
+  CURLM* multi = TThreadMulti::Handle();
+  if (multi == nullptr || curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    return CURLE_FAILED_INIT;
+  }
+  CURLcode result = CURLE_OK;
+  for (int running = 1; running != 0;) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK ||
+        (running != 0 && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK)) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+  }
+  int pending = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+      result = message->data.result;
+    }
+  }
+  curl_multi_remove_handle(multi, easy);
+  return result;
+}
 
 struct TSink {
   THttpResponse* response;
@@ -138,8 +191,14 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.timeouts.idle.count()));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.caFile.empty())
+  if (!request.caFile.empty()) {
     curl_easy_setopt(h, CURLOPT_CAINFO, request.caFile.c_str());
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  } else if (HasDefaultCaBundle()) {
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  }
+  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -159,7 +218,7 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
 
-  const CURLcode rc = curl_easy_perform(h);
+  const CURLcode rc = Perform(h);
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     throw EHttpTransportError("Response body exceeds the limit of " +
                               std::to_string(request.maxBodyBytes) + " bytes");
