@@ -16,9 +16,6 @@
 #include <type_traits>
 #include <utility>
 
-// Area tables written while this header was still a stub test for it; it now always holds.
-#define VX_COMMAND_PATTERN_COMPLETE 1
-
 namespace vx {
 
 enum class Variant {

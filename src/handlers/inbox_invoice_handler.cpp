@@ -5,8 +5,6 @@
 namespace vx {
 namespace {
 
-#ifdef VX_COMMAND_PATTERN_COMPLETE
-
 using Service = IGelenFaturaIslemleriService;
 
 template <auto Operation, Variant V = Variant::Plain>
@@ -42,12 +40,6 @@ constexpr CommandRow kInboxInvoiceCommands[] = {
     {"InboxInvoice_GetLogs", "GetLogs", nullptr, "Logs retrieved successfully",
      Inbox<&Service::GetLogs>},
 };
-
-#else
-
-constexpr std::span<const CommandRow> kInboxInvoiceCommands{};
-
-#endif
 
 } // namespace
 

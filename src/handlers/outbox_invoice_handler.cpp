@@ -5,8 +5,6 @@
 namespace vx {
 namespace {
 
-#ifdef VX_COMMAND_PATTERN_COMPLETE
-
 using Service = IGidenFaturaIslemleriService;
 
 template <auto Operation, Variant V = Variant::Plain>
@@ -57,12 +55,6 @@ constexpr CommandRow kOutboxInvoiceCommands[] = {
     {"OutboxInvoice_GetLogs", "GetLogs", nullptr, "Logs retrieved successfully",
      Outbox<&Service::GetLogs>},
 };
-
-#else
-
-constexpr std::span<const CommandRow> kOutboxInvoiceCommands{};
-
-#endif
 
 } // namespace
 
