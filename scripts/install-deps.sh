@@ -4,7 +4,7 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config python3 \
   libcurl4-openssl-dev zlib1g-dev rapidjson-dev libcpp-httplib-dev libssl-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata"
+  libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata locales"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=""
@@ -16,4 +16,8 @@ if [ -n "$missing" ]; then
   $SUDO apt-get update -q
   # shellcheck disable=SC2086
   $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+# A decimal-comma locale lets the tests prove that number reading ignores the process locale.
+if ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
+  $SUDO localedef -i tr_TR -f UTF-8 tr_TR.UTF-8 || echo "tr_TR.UTF-8 locale not generated; the locale test will skip"
 fi
