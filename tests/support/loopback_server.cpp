@@ -1,5 +1,7 @@
 #include "support/loopback_server.h"
 
+#include "runtime/rest/ascii.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <condition_variable>
@@ -15,13 +17,6 @@
 
 namespace vx::test {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 std::string Compress(std::string_view plain, int windowBits) {
   z_stream zs{};

@@ -2,29 +2,13 @@
 
 #include "platform/charset.h"
 #include "runtime/errors.h"
+#include "runtime/rest/ascii.h"
 
 #include <algorithm>
-#include <cctype>
 #include <zlib.h>
 
 namespace vx {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-std::string_view Trim(std::string_view text) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isSpace(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
 
 // The "charset" parameter of a Content-Type value, without quotes; "" when there is none.
 std::string CharsetOf(std::string_view contentType) {
@@ -32,12 +16,13 @@ std::string CharsetOf(std::string_view contentType) {
   while (pos != std::string_view::npos) {
     contentType.remove_prefix(pos + 1);
     pos = contentType.find(';');
-    const std::string_view param = Trim(contentType.substr(0, pos));
+    const std::string_view param = TrimSpaces(contentType.substr(0, pos));
     const auto eq = param.find('=');
-    if (eq == std::string_view::npos || !EqualsIgnoreCase(Trim(param.substr(0, eq)), "charset")) {
+    if (eq == std::string_view::npos ||
+        !EqualsIgnoreCase(TrimSpaces(param.substr(0, eq)), "charset")) {
       continue;
     }
-    std::string_view value = Trim(param.substr(eq + 1));
+    std::string_view value = TrimSpaces(param.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }
@@ -129,7 +114,7 @@ std::string THttpRestResponse::GetHeader(std::string_view Name) {
 const TBytes& THttpRestResponse::ContentAsBytes() {
   if (FBytesLoaded)
     return FBytes;
-  const std::string encoding(Trim(GetHeader("Content-Encoding")));
+  const std::string encoding(TrimSpaces(GetHeader("Content-Encoding")));
   if (EqualsIgnoreCase(encoding, "gzip")) {
     FBytes = Inflate(FResponse.body, 31);
   } else if (EqualsIgnoreCase(encoding, "deflate")) {

@@ -1,21 +1,14 @@
 #include "runtime/rest/rest_request.h"
 
 #include "runtime/errors.h"
+#include "runtime/rest/ascii.h"
 #include "runtime/rest/uri.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace vx {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // Replaces every occurrence of needle, letter case ignored.
 std::string ReplaceAllIgnoreCase(std::string_view haystack, std::string_view needle,

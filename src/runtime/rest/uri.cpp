@@ -1,5 +1,7 @@
 #include "runtime/rest/uri.h"
 
+#include "runtime/rest/ascii.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,8 +10,7 @@ namespace {
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
   return out;
 }
 
