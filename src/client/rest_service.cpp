@@ -33,12 +33,14 @@ std::string TRestService::Exchange(const TOperation& Op, IRestRequest& Request) 
   Request.AddHeader("Accept", "application/json");
   LogStep(Op, "Request prepared, executing...");
   const std::shared_ptr<IRestResponse> response = Request.Execute();
+  // Read before the status check: a refused answer is logged with its whole body.
+  std::string text = response->ContentAsString();
   if (Op.Tracing == Trace::Logged) {
     LogStep(Op, "Response received with status: " + std::to_string(response->StatusCode()) +
-                    ", content: " + response->ContentAsString());
+                    ", content: " + text);
   }
   CheckResponse(response);
-  return response->ContentAsString();
+  return text;
 }
 
 void TRestService::Completed(const TOperation& Op) {
