@@ -134,5 +134,31 @@ TEST(Exchange, OnlyHttpAndHttpsAreSpoken) {
   }
 }
 
+TEST(Exchange, LoggerHearsOfRequestAndResponseWithItsTag) {
+  struct TLogger : IRestLogger {
+    std::vector<std::string> heard;
+    void LogRequest(const std::string& method, const std::string& url, const std::string* body,
+                    std::string& tag) override {
+      heard.push_back(method + " " + url + " " + (body ? *body : "<none>"));
+      tag = "t" + std::to_string(heard.size());
+    }
+    void LogResponse(const std::string& method, const std::string&, const std::string& tag,
+                     const std::shared_ptr<IRestResponse>& response) override {
+      heard.push_back(method + " " + tag + " " + std::to_string(response->StatusCode()));
+    }
+  };
+  TLoopbackServer server;
+  server.Route("/x", TReply::Redirect(303, "/y"));
+  server.Route("/y", TReply::Json("{}"));
+  const auto logger = std::make_shared<TLogger>();
+  auto request = MakeRequest("POST", server.Url("/x"));
+  request->SetLogger(logger);
+  request->AddBody("{}");
+  request->Execute();
+  EXPECT_EQ(logger->heard,
+            (std::vector<std::string>{"POST " + server.Url("/x") + " {}", "POST t1 303",
+                                      "GET " + server.Url("/y") + " <none>", "GET t3 200"}));
+}
+
 } // namespace
 } // namespace vx
