@@ -243,8 +243,9 @@ void FindMembers(const TypeInfo& type, json::Value& object, json::Value** found)
 }
 
 // Reads records and lists from a tree. A consuming reader works on a tree of its own (the one
-// ReadText parsed) and frees each part once it is read, so that the whole tree and the records
-// made from it never exist side by side; any other reader leaves the tree untouched.
+// ReadText parsed): it frees each list item's subtree once the item is read, so that a long list
+// and the records made from it never exist side by side in full, and it moves kept objects
+// instead of copying them. Any other reader leaves the tree untouched.
 class Reader {
 public:
   Reader(const TCustomJsonConverter& converter, bool consume) noexcept
@@ -255,7 +256,7 @@ public:
   }
 
 private:
-  void Done(json::Value& value) {
+  void Free(json::Value& value) {
     if (consume_)
       value = json::Value();
   }
@@ -293,7 +294,6 @@ private:
     }
     if (member.presence == Presence::Optional)
       Field<bool>(record, member.flagOffset) = true;
-    Done(*value);
   }
 
   void* ReadRecord(const TypeInfo& type, json::Value* value) {
@@ -334,7 +334,7 @@ private:
     } else {
       for (std::size_t i = 0; i < length; ++i) {
         type.ops->append(list.get(), Read(*type.item, value->At(i)));
-        Done(*value->At(i));
+        Free(*value->At(i));
       }
     }
     return list.release();
