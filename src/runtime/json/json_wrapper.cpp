@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 
@@ -82,40 +83,52 @@ std::string FormatDouble(double value) {
     return "0";
 
   constexpr int kPrecision = 15;
-  // Rounded to 15 significant digits: "-d.dddddddddddddde+xx".
-  char buffer[32];
-  const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                     std::chars_format::scientific, kPrecision - 1);
-  std::string_view scientific(buffer, printed.ptr);
-  const std::size_t exponentAt = scientific.find('e');
-  std::string_view exponentText = scientific.substr(exponentAt + 1);
-  if (exponentText.starts_with('+'))
-    exponentText.remove_prefix(1);
+  // Whole numbers below 1e15 keep every digit at 15 significant digits: their integer text.
+  if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+    return IntegerText(static_cast<std::int64_t>(value));
+
+  // Rounded to 15 significant digits: "d.dddddddddddddde±xx".
+  char scientific[32];
+  char* const printed = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                                      std::chars_format::scientific, kPrecision - 1)
+                            .ptr;
+  char* const e = std::find(scientific, printed, 'e');
   int exponent = 0;
-  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), printed, exponent);
 
-  std::string out(value < 0 ? "-" : "");
-  const std::size_t lead = value < 0 ? 1 : 0;
-  std::string digits(1, scientific[lead]);
-  digits.append(scientific.substr(lead + 2, exponentAt - lead - 2));
-  digits.erase(digits.find_last_not_of('0') + 1);
+  char digits[kPrecision];
+  digits[0] = scientific[0];
+  char* const lastDigit = std::copy(scientific + 2, e, digits + 1);
+  int count = static_cast<int>(lastDigit - digits);
+  while (count > 1 && digits[count - 1] == '0')
+    --count;
 
+  char text[40];
+  char* out = text;
+  if (value < 0)
+    *out++ = '-';
   if (exponent < -4 || exponent >= kPrecision) {
-    out += digits.front();
-    if (digits.size() > 1)
-      out.append(".").append(digits, 1);
-    out.append("E").append(IntegerText(exponent));
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + count, out);
+    }
+    *out++ = 'E';
+    out = std::to_chars(out, text + sizeof text, exponent).ptr;
   } else if (exponent < 0) {
-    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+    out = std::fill_n(std::copy_n("0.", 2, out), -exponent - 1, '0');
+    out = std::copy(digits, digits + count, out);
   } else {
-    const auto integerDigits = static_cast<std::size_t>(exponent + 1);
-    if (digits.size() <= integerDigits) {
-      out.append(digits).append(integerDigits - digits.size(), '0');
+    const int integerDigits = exponent + 1;
+    if (count <= integerDigits) {
+      out = std::fill_n(std::copy(digits, digits + count, out), integerDigits - count, '0');
     } else {
-      out.append(digits, 0, integerDigits).append(".").append(digits, integerDigits);
+      out = std::copy(digits, digits + integerDigits, out);
+      *out++ = '.';
+      out = std::copy(digits + integerDigits, digits + count, out);
     }
   }
-  return out;
+  return std::string(text, out);
 }
 
 } // namespace json
