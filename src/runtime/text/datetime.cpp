@@ -3,8 +3,10 @@
 #include "platform/time_zone.h"
 #include "runtime/errors.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 namespace vx::text {
 namespace {
@@ -78,8 +80,50 @@ std::int64_t ToSeconds(std::int64_t linearMs) {
   return FloorDiv(linearMs - kUnixEpochDay * kMsPerDay, kMsPerSecond);
 }
 
-std::string LocalText(TDateTime value) {
-  return DateToISO(value) + "T" + TimeToISO(value);
+// Writes the number with at least `width` digits, zeros first and a sign before them when it is
+// negative (as printf's "%.4d" does).
+char* PutDigits(char* out, int value, int width) {
+  if (value < 0)
+    *out++ = '-';
+  char digits[12];
+  char* const end = std::to_chars(digits, digits + sizeof digits, std::abs(value)).ptr;
+  const auto count = static_cast<int>(end - digits);
+  out = std::fill_n(out, std::max(width - count, 0), '0');
+  return std::copy(digits, end, out);
+}
+
+// "yyyy-mm-dd"
+char* PutDate(char* out, const DateTimeParts& parts) {
+  out = PutDigits(out, parts.year, 4);
+  *out++ = '-';
+  out = PutDigits(out, parts.month, 2);
+  *out++ = '-';
+  return PutDigits(out, parts.day, 2);
+}
+
+// "hh:nn:ss.zzz"
+char* PutTime(char* out, const DateTimeParts& parts) {
+  out = PutDigits(out, parts.hour, 2);
+  *out++ = ':';
+  out = PutDigits(out, parts.minute, 2);
+  *out++ = ':';
+  out = PutDigits(out, parts.second, 2);
+  *out++ = '.';
+  return PutDigits(out, parts.millisecond, 3);
+}
+
+// Room for the longest "yyyy-mm-ddThh:nn:ss.zzzZ" that a date-time in range can give.
+constexpr std::size_t kMaxIsoChars = 48;
+
+// "yyyy-mm-ddThh:nn:ss.zzz" followed by the suffix.
+std::string LocalText(TDateTime value, std::string_view suffix = {}) {
+  const DateTimeParts parts = DecodeDateTime(value);
+  char text[kMaxIsoChars];
+  char* out = PutDate(text, parts);
+  *out++ = 'T';
+  out = PutTime(out, parts);
+  out = std::copy(suffix.begin(), suffix.end(), out);
+  return std::string(text, out);
 }
 
 // --- ISO-8601 reading ---
@@ -255,22 +299,17 @@ TDateTime UtcToLocal(TDateTime utc) {
 }
 
 std::string DateTimeToISOUtc(TDateTime local) {
-  return LocalText(LocalToUtc(local)) + "Z";
+  return LocalText(LocalToUtc(local), "Z");
 }
 
 std::string DateToISO(TDateTime value) {
-  const DateTimeParts parts = DecodeDateTime(value);
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4d-%.2d-%.2d", parts.year, parts.month, parts.day);
-  return buffer;
+  char text[kMaxIsoChars];
+  return std::string(text, PutDate(text, DecodeDateTime(value)));
 }
 
 std::string TimeToISO(TDateTime value) {
-  const DateTimeParts parts = DecodeDateTime(value);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%.2d:%.2d:%.2d.%.3d", parts.hour, parts.minute,
-                parts.second, parts.millisecond);
-  return buffer;
+  char text[kMaxIsoChars];
+  return std::string(text, PutTime(text, DecodeDateTime(value)));
 }
 
 TDateTime ISOToDateTime(std::string_view text) {
