@@ -38,16 +38,38 @@ constexpr std::array<char, 256> kEscapes = [] {
   return table;
 }();
 
+// Whether any of eight bytes needs an escape: a control character, '"' or '\\'.
+bool NeedsEscape(std::uint64_t block) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = kOnes * 0x80;
+  const auto anyBelow = [](std::uint64_t bytes, std::uint8_t bound) {
+    return (bytes - kOnes * bound) & ~bytes & kHighBits;
+  };
+  return (anyBelow(block, 0x20) | anyBelow(block ^ (kOnes * '"'), 1) |
+          anyBelow(block ^ (kOnes * '\\'), 1)) != 0;
+}
+
+// The end of the run of bytes that need no escape starting at p, found eight bytes at a time.
+const char* PlainRunEnd(const char* p, const char* end) noexcept {
+  for (std::uint64_t block; end - p >= 8; p += 8) {
+    std::memcpy(&block, p, sizeof block);
+    if (NeedsEscape(block))
+      break;
+  }
+  while (p != end && kEscapes[static_cast<unsigned char>(*p)] == 0)
+    ++p;
+  return p;
+}
+
 void WriteString(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out.push_back('"');
-  std::size_t runStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+  const char* const end = text.data() + text.size();
+  const char* runStart = text.data();
+  for (const char* p = runStart; (p = PlainRunEnd(p, end)) != end; runStart = ++p) {
+    out.append(runStart, static_cast<std::size_t>(p - runStart));
+    const auto byte = static_cast<unsigned char>(*p);
     const char escape = kEscapes[byte];
-    if (escape == 0)
-      continue;
-    out.append(text.data() + runStart, i - runStart);
     if (escape == 'u') {
       const char unicode[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
       out.append(unicode, sizeof unicode);
@@ -55,9 +77,8 @@ void WriteString(std::string_view text, std::string& out) {
       const char pair[] = {'\\', escape};
       out.append(pair, sizeof pair);
     }
-    runStart = i + 1;
   }
-  out.append(text.data() + runStart, text.size() - runStart);
+  out.append(runStart, static_cast<std::size_t>(end - runStart));
   out.push_back('"');
 }
 
