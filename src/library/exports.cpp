@@ -6,7 +6,6 @@
 #include "runtime/text/encoding.h"
 #include "vornexa/vornexa_api.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -26,15 +25,18 @@ std::string FromHost(const VornexaChar* text) {
 }
 
 // A copy for the host, released only by VornexaFreeMemory (std::free); null when memory runs
-// out.
+// out. Converted straight into the host's block, which is then cut to the units written.
 VornexaChar* ToHost(std::string_view text) {
-  const std::u16string wide = text::Utf8ToUtf16(text);
-  auto* copy = static_cast<VornexaChar*>(std::malloc((wide.size() + 1) * sizeof(VornexaChar)));
+  auto* copy = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
   if (copy == nullptr)
     return nullptr;
-  std::copy(wide.begin(), wide.end(), copy);
-  copy[wide.size()] = 0;
-  return copy;
+  const std::size_t units = text::Utf8ToUtf16(text, copy);
+  copy[units] = 0;
+  if (units < text.size()) {
+    if (void* fitted = std::realloc(copy, (units + 1) * sizeof(char16_t)))
+      copy = static_cast<char16_t*>(fitted);
+  }
+  return reinterpret_cast<VornexaChar*>(copy);
 }
 
 VornexaChar* TokenToHost(const std::optional<std::string>& token) {

@@ -318,10 +318,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return utf8;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-  // Never more units than bytes: every sequence, valid or not, yields at most one unit per byte.
-  std::u16string utf16(text.size(), u'\0');
-  char16_t* out = utf16.data();
+std::size_t Utf8ToUtf16(std::string_view text, char16_t* out) {
+  char16_t* const start = out;
   const char* const end = text.data() + text.size();
   for (const char* p = text.data(); p != end;) {
     for (const char* const run = AsciiRunEnd(p, end); p != run;) {
@@ -337,7 +335,12 @@ std::u16string Utf8ToUtf16(std::string_view text) {
       *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     }
   }
-  utf16.resize(static_cast<std::size_t>(out - utf16.data()));
+  return static_cast<std::size_t>(out - start);
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string utf16(text.size(), u'\0');
+  utf16.resize(Utf8ToUtf16(text, utf16.data()));
   return utf16;
 }
 

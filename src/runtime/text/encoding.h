@@ -40,6 +40,9 @@ void AppendQueryParam(std::string& query, std::string_view name, std::string_vie
 std::string Utf16ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; an invalid byte sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
+// The same into out, which has room for text.size() units (never more units than bytes: every
+// sequence, valid or not, yields at most one unit per byte); returns the units written.
+std::size_t Utf8ToUtf16(std::string_view text, char16_t* out);
 // The longest prefix of a UTF-8 text that holds at most maxUnits UTF-16 code units, never
 // ending inside a character (so a surrogate pair is never split).
 std::string_view Utf8PrefixByUtf16Units(std::string_view text, std::size_t maxUnits);
