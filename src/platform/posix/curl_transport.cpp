@@ -5,6 +5,7 @@
 #include "platform/http_transport.h"
 
 #include <array>
+#include <cstdint>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -101,6 +102,7 @@ CURLcode Perform(CURL* easy) {
 }
 
 struct TSink {
+  CURL* easy;
   THttpResponse* response;
   std::size_t maxBodyBytes;
   bool tooLarge = false;
@@ -113,6 +115,15 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp)
   if (length > sink.maxBodyBytes - body.size()) {
     sink.tooLarge = true;
     return 0; // aborts the transfer
+  }
+  // A body of announced length is taken into one block, instead of one grown (and copied) by
+  // doubling.
+  if (body.empty()) {
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0 && static_cast<std::uint64_t>(announced) <= sink.maxBodyBytes) {
+      body.reserve(static_cast<std::size_t>(announced));
+    }
   }
   body.insert(body.end(), data, data + length);
   return length;
@@ -178,7 +189,7 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
     append("Content-Type:");
 
   THttpResponse response;
-  TSink sink{&response, request.maxBodyBytes};
+  TSink sink{h, &response, request.maxBodyBytes};
   char error[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(h, CURLOPT_SHARE, share);
