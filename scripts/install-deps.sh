@@ -3,7 +3,7 @@
 # Safe to run more than once: apt-get skips what is already there.
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config python3 \
-  libcurl4-openssl-dev zlib1g-dev rapidjson-dev libcpp-httplib-dev libssl-dev \
+  libcurl4-openssl-dev zlib1g-dev rapidjson-dev libcpp-httplib-dev libssl-dev openssl \
   libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata locales"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
