@@ -83,21 +83,22 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
     return;
   }
   if (type.kind == TypeKind::StringList) {
-    writer.BeginArray();
-    for (const std::string& text : *type.ops->constStrings(object))
+    const auto& texts = *type.ops->constStrings(object);
+    writer.BeginArray(texts.size());
+    for (const std::string& text : texts)
       writer.Primitive(converter.StringToJsonValue(text));
     writer.EndArray();
     return;
   }
   if (type.kind == TypeKind::RecordList) {
-    writer.BeginArray();
     const std::size_t size = type.ops->size(object);
+    writer.BeginArray(size);
     for (std::size_t i = 0; i < size; ++i)
       WriteObject(writer, *type.item, type.ops->at(object, i));
     writer.EndArray();
     return;
   }
-  writer.BeginObject();
+  writer.BeginObject(type.memberCount);
   for (std::size_t i = 0; i < type.memberCount; ++i) {
     const MemberInfo& member = type.members[i];
     if (!IsWritten(member, object))
@@ -134,8 +135,10 @@ public:
     json_.ObjAddProp(open_.back().container.get(), name, value.Clone());
   }
   void Primitive(json::ValuePtr value) { Place(std::move(value)); }
-  void BeginObject() { open_.push_back({json_.CreateObject(), key_}); }
-  void BeginArray() { open_.push_back({json_.CreateArray(), key_}); }
+  // The sizes are known (or, for objects, bounded) up front, so each container gets its block
+  // once instead of growing by doubling.
+  void BeginObject(std::size_t memberCount) { Push(json_.CreateObject(), memberCount); }
+  void BeginArray(std::size_t size) { Push(json_.CreateArray(), size); }
   void EndObject() { Close(); }
   void EndArray() { Close(); }
   json::ValuePtr Result() { return std::move(result_); }
@@ -146,6 +149,10 @@ private:
     std::string_view key; // its key in the parent object
   };
 
+  void Push(json::ValuePtr container, std::size_t count) {
+    container->Reserve(count);
+    open_.push_back({std::move(container), key_});
+  }
   void Place(json::ValuePtr value, std::string_view key) {
     if (open_.empty())
       result_ = std::move(value);
@@ -193,11 +200,11 @@ public:
     StartValue();
     json::WriteTo(*value, text_);
   }
-  void BeginObject() {
+  void BeginObject(std::size_t) {
     StartValue();
     text_ += '{';
   }
-  void BeginArray() {
+  void BeginArray(std::size_t) {
     StartValue();
     text_ += '[';
   }

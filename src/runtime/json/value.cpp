@@ -89,9 +89,9 @@ struct Value::Impl {
   static constexpr std::uint8_t kHeapText = 0xFF;
   static constexpr std::size_t kInlineText = sizeof(Small::chars);
   // Second byte of a container: kExactBlock when its block holds exactly `size` slots (as
-  // parsing and Clone build it); otherwise the block holds std::bit_ceil(size) slots, grown by
-  // doubling, so no capacity field is needed.
-  static constexpr std::uint8_t kExactBlock = 1;
+  // parsing and Clone build it); otherwise the base-2 logarithm of its block's slot count, which
+  // grows by doubling, so no capacity field is needed.
+  static constexpr std::uint8_t kExactBlock = 0xFF;
 
   struct Member {
     Value name; // a String value, so short names stay inline too
@@ -153,23 +153,41 @@ struct Value::Impl {
     return value;
   }
 
+  static std::size_t Capacity(const Value& container) noexcept {
+    const Large& rep = container.rep_.large;
+    return rep.mode == kExactBlock ? rep.size : std::size_t{1} << rep.mode;
+  }
+
+  // Moves the slots into a new block of std::bit_ceil(count) slots.
+  template <class T> static void Regrow(Value& container, std::size_t count) {
+    Large& rep = container.rep_.large;
+    const std::size_t capacity = std::bit_ceil(count);
+    T* slots = Slots<T>(container);
+    T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+    std::uninitialized_move_n(slots, rep.size, grown);
+    std::destroy_n(slots, rep.size);
+    ::operator delete(slots);
+    rep.data = grown;
+    rep.mode = static_cast<std::uint8_t>(std::countr_zero(capacity));
+  }
+
   // Makes room for one more slot at the end and returns it, not yet constructed.
   template <class T> static T* GrowByOne(Value& container) {
-    Large& rep = container.rep_.large;
-    if (rep.size == std::numeric_limits<std::uint32_t>::max()) {
+    const std::size_t size = container.rep_.large.size;
+    if (size == std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("JSON container too large");
     }
-    const std::size_t capacity = rep.mode == kExactBlock ? rep.size : std::bit_ceil(rep.size);
-    T* slots = Slots<T>(container);
-    if (rep.size == capacity) {
-      T* grown = static_cast<T*>(::operator new(std::bit_ceil(capacity + 1) * sizeof(T)));
-      std::uninitialized_move_n(slots, rep.size, grown);
-      std::destroy_n(slots, rep.size);
-      ::operator delete(slots);
-      rep.data = slots = grown;
-      rep.mode = 0;
+    if (size == Capacity(container))
+      Regrow<T>(container, size + 1);
+    return Slots<T>(container) + size;
+  }
+
+  template <class T> static void Reserve(Value& container, std::size_t count) {
+    if (count > std::numeric_limits<std::uint32_t>::max()) {
+      throw std::length_error("JSON container too large");
     }
-    return slots + rep.size;
+    if (count > Capacity(container))
+      Regrow<T>(container, count);
   }
 
   // Index of the first member of that name, or MemberCount().
@@ -457,6 +475,13 @@ void Value::Append(ValuePtr value) {
     return;
   new (Impl::GrowByOne<Value>(*this)) Value(std::move(*value));
   ++rep_.large.size;
+}
+
+void Value::Reserve(std::size_t count) {
+  if (IsObject())
+    Impl::Reserve<Impl::Member>(*this, count);
+  else if (IsArray())
+    Impl::Reserve<Value>(*this, count);
 }
 
 ValuePtr Value::Clone() const {

@@ -73,6 +73,10 @@ public:
   const Value* At(std::size_t index) const noexcept;
   void Append(ValuePtr value);
 
+  // Objects and arrays: makes room for `count` members or elements in all, so that adding up to
+  // that many moves none of them. Other kinds ignore it.
+  void Reserve(std::size_t count);
+
   ValuePtr Clone() const;
 
 private:

@@ -206,6 +206,31 @@ TEST(JsonContainers, GrowAfterParsingAndAfterRemoval) {
   EXPECT_EQ(object->MemberCount(), 99u);
 }
 
+TEST(JsonContainers, ReserveKeepsContentAndGrowsBeyondIt) {
+  auto array = Parse("[0,1]");
+  auto object = Value::MakeObject();
+  ASSERT_NE(array, nullptr);
+  array->Reserve(5);
+  object->Reserve(3);
+  object->Reserve(1); // never shrinks
+  std::string expectedArray = "[0,1";
+  std::string expectedObject = "{";
+  for (int i = 2; i < 40; ++i) {
+    const std::string number = std::to_string(i);
+    array->Append(Value::MakeString("element number " + number));
+    object->Add("k" + number, Value::MakeNumber(number));
+    expectedArray += ",\"element number " + number + "\"";
+    expectedObject += (i == 2 ? "\"k" : ",\"k") + number + "\":" + number;
+    if (i == 20)
+      array->Reserve(64);
+  }
+  auto text = Value::MakeString("not a container");
+  text->Reserve(8);
+  EXPECT_EQ(Write(*array), expectedArray + "]");
+  EXPECT_EQ(Write(*object), expectedObject + "}");
+  EXPECT_EQ(Write(*text), "\"not a container\"");
+}
+
 TEST(JsonValue, CloneIsDeepAndMoveLeavesNull) {
   auto original = Parse(R"({"list":[{"name":"a name longer than inline"}],"n":7})");
   ASSERT_NE(original, nullptr);
