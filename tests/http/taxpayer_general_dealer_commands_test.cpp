@@ -1,6 +1,7 @@
 // The seventeen taxpayer, general and dealer commands end to end: every command through the
 // common command suite, plus blank parameters, the dealer-login header rule and how their records
 // read odd values.
+#include "support/time_zone.h"
 #include "support/command_suite.h"
 
 #include <cstdlib>
@@ -227,29 +228,6 @@ TEST(UpdateActivation, TrueStatusWithMessageIsASuccessCarryingThatMessage) {
       ExpectedReply("success", "UpdateActivation", R"({"status":true,"message":"Done"})", "Done"));
 }
 
-// Sets TZ for one test and puts the previous value back.
-class LocalZone {
-public:
-  explicit LocalZone(const char* zone) {
-    if (const char* previous = std::getenv("TZ"))
-      previous_ = previous;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~LocalZone() {
-    if (previous_)
-      setenv("TZ", previous_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  LocalZone(const LocalZone&) = delete;
-  LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-  std::optional<std::string> previous_;
-};
-
 // Local time is Istanbul, three hours east of UTC all year: date-times without a zone are local.
 const ExchangeCase kRecords[] = {
     // Company creation: required texts only, lists as given, a false flag kept.
@@ -324,7 +302,7 @@ const ExchangeCase kRecords[] = {
 };
 
 TEST(RecordForms, ReadAndWriteOddValuesByTheirMemberTypes) {
-  const LocalZone zone("Europe/Istanbul");
+  const ScopedTimeZone zone("Europe/Istanbul");
   ExpectExchanges(kCommands, kRecords);
 }
 

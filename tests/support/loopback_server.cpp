@@ -50,12 +50,8 @@ THeaders ParseHeaderLines(std::string_view raw) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos)
       continue;
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-      value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-      value.remove_suffix(1);
-    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    headers.emplace_back(std::string(line.substr(0, colon)),
+                         std::string(TrimSpaces(line.substr(colon + 1))));
   }
   return headers;
 }

@@ -1,5 +1,6 @@
 // The JSON form rules on real records: what is written, what reading sets, and the two
 // conversion errors.
+#include "support/time_zone.h"
 #include "records/records.h"
 #include "runtime/errors.h"
 
@@ -16,20 +17,8 @@ namespace {
 // Date-time texts are compared in UTC, so the zone is pinned for the whole suite.
 class JsonForm : public testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    if (const char* tz = std::getenv("TZ"))
-      savedTz_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  static void TearDownTestSuite() {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
+  static void SetUpTestSuite() { zone_.emplace("UTC"); }
+  static void TearDownTestSuite() { zone_.reset(); }
 
   // Reads the text as a T and writes the result back; "nil" when reading gave nothing.
   template <class T> std::string Rewrite(std::string_view text) const {
@@ -40,7 +29,7 @@ protected:
   TJsonConverter converter_;
 
 private:
-  static inline std::optional<std::string> savedTz_;
+  static inline std::optional<test::ScopedTimeZone> zone_;
 };
 
 constexpr const char* kFreshInvoice =

@@ -2,6 +2,7 @@
 // its member table) is read through the type's named FromJson method and written back through
 // its named ToJson method, and the text must come back unchanged. The same source also runs the
 // full-size synthetic model of the scale check, so it names no type of its own.
+#include "support/time_zone.h"
 #include "records/records.h"
 
 #include <cstdlib>
@@ -124,25 +125,13 @@ class RoundTrip : public testing::TestWithParam<TypeCase> {
 protected:
   // Date-times are read into local time and written back as UTC; a zone without daylight saving
   // time keeps that exact.
-  static void SetUpTestSuite() {
-    if (const char* tz = std::getenv("TZ"))
-      savedTz_ = tz;
-    setenv("TZ", "Europe/Istanbul", 1);
-    tzset();
-  }
-  static void TearDownTestSuite() {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
+  static void SetUpTestSuite() { zone_.emplace("Europe/Istanbul"); }
+  static void TearDownTestSuite() { zone_.reset(); }
 
   TJsonConverter converter_;
 
 private:
-  static inline std::optional<std::string> savedTz_;
+  static inline std::optional<test::ScopedTimeZone> zone_;
 };
 
 TEST_P(RoundTrip, EveryMemberComesBackUnchanged) {

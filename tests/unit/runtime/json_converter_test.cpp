@@ -1,3 +1,4 @@
+#include "support/time_zone.h"
 #include "runtime/errors.h"
 #include "runtime/json/custom_json_converter.h"
 #include "unit/runtime/json_test_support.h"
@@ -12,30 +13,10 @@
 namespace vx {
 namespace {
 
+using test::ScopedTimeZone;
+
 using json::Value;
 using json::ValuePtr;
-
-// Sets the local time zone for one test and puts the previous one back.
-class LocalTimeZone {
-public:
-  explicit LocalTimeZone(const char* zone) {
-    if (const char* previous = std::getenv("TZ"))
-      previous_ = previous;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~LocalTimeZone() {
-    if (previous_) {
-      setenv("TZ", previous_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
-private:
-  std::optional<std::string> previous_;
-};
 
 TDateTime LocalDateTime(int year, int month, int day, int hour, int minute, int second, int ms) {
   return text::EncodeDateTime({year, month, day, hour, minute, second, ms});
@@ -99,7 +80,7 @@ TEST(JsonConverter, TextLevelRoundTrips) {
 }
 
 TEST(JsonConverter, DateTimesTravelAsUtcText) {
-  const LocalTimeZone zone("Europe/Istanbul"); // UTC+3 all year
+  const ScopedTimeZone zone("Europe/Istanbul"); // UTC+3 all year
   const TCustomJsonConverter converter;
   const TDateTime local = LocalDateTime(2024, 1, 15, 1, 30, 45, 123);
 

@@ -1,4 +1,5 @@
 // Date-time values, their ISO-8601 text and the local time zone.
+#include "support/time_zone.h"
 #include "platform/time_zone.h"
 #include "runtime/errors.h"
 #include "runtime/text/datetime.h"
@@ -13,29 +14,7 @@
 namespace vx::text {
 namespace {
 
-// Sets TZ for one test and puts the previous value back.
-class ScopedTimeZone {
-public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ"))
-      saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-  std::optional<std::string> saved_;
-};
+using test::ScopedTimeZone;
 
 std::string LocalText(TDateTime value) {
   return DateToISO(value) + "T" + TimeToISO(value);
