@@ -1,5 +1,6 @@
 #include "client/file_logger.h"
 
+#include "platform/charset.h"
 #include "platform/file_append.h"
 #include "platform/process.h"
 #include "runtime/text/datetime.h"
@@ -37,7 +38,8 @@ void WriteLogTo(const std::filesystem::path& logFolder, std::string_view message
     std::filesystem::create_directories(logFolder, error);
     if (error)
       return;
-    platform::AppendToFile((logFolder / "vornexaapi.log").string(), FormatLine(message));
+    platform::AppendToFile(logFolder / "vornexaapi.log",
+                           platform::ToSystemText(FormatLine(message)));
   } catch (...) {
     // Logging is best effort: the line is lost and the caller goes on.
   }

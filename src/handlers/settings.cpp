@@ -1,15 +1,15 @@
 #include "handlers/settings.h"
 
-#include <cstdlib>
+#include "platform/environment.h"
 
 namespace vx {
 namespace {
 
 std::optional<std::string> Environment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0')
+  std::optional<std::string> value = platform::EnvironmentVariable(name);
+  if (value && value->empty())
     return std::nullopt;
-  return std::string(value);
+  return value;
 }
 
 } // namespace

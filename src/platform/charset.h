@@ -10,4 +10,8 @@ namespace vx::platform {
 // std::nullopt when the platform knows no charset of that name.
 std::optional<std::string> DecodeCharset(std::string_view charset, std::string_view bytes);
 
+// UTF-8 text as the system's own plain-text files hold it: in the ANSI code page on Windows
+// (characters the code page cannot hold become its substitute character), unchanged elsewhere.
+std::string ToSystemText(std::string_view utf8);
+
 } // namespace vx::platform

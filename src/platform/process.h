@@ -1,11 +1,11 @@
 #pragma once
 // The host process: its executable and the ids of the process and the calling thread.
-#include <string>
+#include <filesystem>
 
 namespace vx::platform {
 
-// The full path of the host's executable file (not of this library); "" when unknown.
-std::string ExecutablePath();
+// The full path of the host's executable file (not of this library); empty when unknown.
+std::filesystem::path ExecutablePath();
 int ProcessId();
 int ThreadId();
 

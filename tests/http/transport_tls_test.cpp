@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 class Tls : public testing::Test {
 protected:
   static void SetUpTestSuite() {
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+    return;
+#endif
     dir_ = fs::temp_directory_path() / ("vx_tls_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     const std::string command =
@@ -28,10 +31,14 @@ protected:
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
   void SetUp() override {
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+    GTEST_SKIP() << "no TLS test server: this build's cpp-httplib has no OpenSSL";
+#else
     if (!haveCertificate_)
       GTEST_SKIP() << "openssl could not make a certificate";
     server_ = std::make_unique<httplib::SSLServer>((dir_ / "cert.pem").c_str(),
                                                    (dir_ / "key.pem").c_str());
+#endif
     server_->Post("/x", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("{}", "application/json");
     });
@@ -60,7 +67,7 @@ protected:
 
   static inline fs::path dir_;
   static inline bool haveCertificate_ = false;
-  std::unique_ptr<httplib::SSLServer> server_;
+  std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
 };

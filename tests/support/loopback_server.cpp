@@ -3,20 +3,42 @@
 #include "runtime/rest/ascii.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <condition_variable>
-#include <httplib.h>
+#include <httplib.h> // the sockets API of the platform with it
 #include <map>
 #include <mutex>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <zlib.h>
+#ifndef _WIN32
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace vx::test {
 namespace {
+
+#ifdef _WIN32
+constexpr int kNoSignal = 0;
+constexpr int kShutBoth = SD_BOTH;
+int Poll(pollfd* fds, unsigned long count, int timeoutMs) {
+  return ::WSAPoll(fds, count, timeoutMs);
+}
+void CloseSocket(socket_t sock) {
+  ::closesocket(sock);
+}
+#else
+constexpr int kNoSignal = MSG_NOSIGNAL;
+constexpr int kShutBoth = SHUT_RDWR;
+int Poll(pollfd* fds, nfds_t count, int timeoutMs) {
+  return ::poll(fds, count, timeoutMs);
+}
+void CloseSocket(socket_t sock) {
+  ::close(sock);
+}
+#endif
 
 std::string Compress(std::string_view plain, int windowBits) {
   z_stream zs{};
@@ -60,14 +82,14 @@ THeaders ParseHeaderLines(std::string_view raw) {
 // httplib's header map loses) can be recovered.
 class TRecordingStream final : public httplib::Stream {
 public:
-  explicit TRecordingStream(int sock) : sock_(sock) {}
+  explicit TRecordingStream(socket_t sock) : sock_(sock) {}
 
   bool is_readable() const override { return Wait(POLLIN); }
   bool is_writable() const override { return Wait(POLLOUT); }
   ssize_t read(char* ptr, size_t size) override {
     if (!is_readable())
       return -1;
-    const ssize_t n = ::recv(sock_, ptr, size, 0);
+    const auto n = static_cast<ssize_t>(::recv(sock_, ptr, static_cast<int>(size), 0));
     if (n > 0)
       raw_.append(ptr, static_cast<size_t>(n));
     return n;
@@ -75,7 +97,7 @@ public:
   ssize_t write(const char* ptr, size_t size) override {
     if (!is_writable())
       return -1;
-    return ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    return static_cast<ssize_t>(::send(sock_, ptr, static_cast<int>(size), kNoSignal));
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     Address(::getpeername, ip, port);
@@ -89,9 +111,9 @@ public:
 private:
   bool Wait(short events) const {
     pollfd pfd{sock_, events, 0};
-    return ::poll(&pfd, 1, 5000) > 0;
+    return Poll(&pfd, 1, 5000) > 0;
   }
-  void Address(int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+  void Address(int (*query)(socket_t, sockaddr*, socklen_t*), std::string& ip, int& port) const {
     sockaddr_in addr{};
     socklen_t len = sizeof addr;
     if (query(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
@@ -102,7 +124,7 @@ private:
     port = ntohs(addr.sin_port);
   }
 
-  int sock_;
+  socket_t sock_;
   std::string raw_;
 };
 
@@ -117,8 +139,8 @@ private:
     bool closed = false;
     const bool ok = process_request(stream, true, closed, [](httplib::Request&) {});
     currentStream = nullptr;
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
+    ::shutdown(sock, kShutBoth);
+    CloseSocket(sock);
     return ok;
   }
 };
@@ -221,7 +243,7 @@ struct TLoopbackServer::Impl {
     }
     if (reply.action == TReply::Action::Close) {
       if (currentStream != nullptr)
-        ::shutdown(currentStream->socket(), SHUT_RDWR);
+        ::shutdown(currentStream->socket(), kShutBoth);
       return;
     }
     res.status = reply.status;

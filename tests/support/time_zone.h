@@ -5,15 +5,37 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vx::test {
+
+#ifdef _WIN32
+// Windows names its zones otherwise; the platform layer takes TZ as a Windows zone name.
+inline const char* PlatformZoneName(const char* zone) {
+  static constexpr const char* kNames[][2] = {
+      {"Europe/Istanbul", "Turkey Standard Time"},
+      {"Europe/Berlin", "W. Europe Standard Time"},
+      {"Europe/Dublin", "GMT Standard Time"},
+      {"UTC", "UTC"},
+  };
+  for (const auto& row : kNames) {
+    if (std::string_view(row[0]) == zone)
+      return row[1];
+  }
+  return zone;
+}
+#else
+inline const char* PlatformZoneName(const char* zone) {
+  return zone;
+}
+#endif
 
 class ScopedTimeZone {
 public:
   explicit ScopedTimeZone(const char* zone) {
     if (const char* previous = std::getenv("TZ"))
       previous_ = previous;
-    setenv("TZ", zone, 1);
+    setenv("TZ", PlatformZoneName(zone), 1);
     tzset();
   }
   ~ScopedTimeZone() {

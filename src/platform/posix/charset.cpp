@@ -33,4 +33,8 @@ std::optional<std::string> DecodeCharset(std::string_view charset, std::string_v
   return out;
 }
 
+std::string ToSystemText(std::string_view utf8) {
+  return std::string(utf8);
+}
+
 } // namespace vx::platform

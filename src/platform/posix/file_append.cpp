@@ -5,7 +5,7 @@
 
 namespace vx::platform {
 
-bool AppendToFile(const std::string& path, std::string_view bytes) {
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0)
     return false;

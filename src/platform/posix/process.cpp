@@ -5,7 +5,7 @@
 
 namespace vx::platform {
 
-std::string ExecutablePath() {
+std::filesystem::path ExecutablePath() {
   char path[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)

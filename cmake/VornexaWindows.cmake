@@ -1,0 +1,34 @@
+# The Windows build's dependencies. Debian has MinGW packages of zlib only: RapidJSON is
+# header-only and comes from the build machine's own headers, GoogleTest is built from the sources
+# Debian installs, and cpp-httplib (the test servers) is used header-only from its full upstream
+# header, which scripts/install-deps.sh --windows puts in VORNEXA_MINGW_INCLUDE. libcurl is not
+# used: the HTTP transport is WinHTTP.
+set(VORNEXA_MINGW_INCLUDE "/usr/local/share/vornexa-mingw/include" CACHE PATH
+  "Folder with the full (header-only) httplib.h for the Windows tests")
+
+# zlib goes into the DLL, not beside it.
+set(ZLIB_USE_STATIC_LIBS ON)
+
+# Programs and the DLL side by side, where Windows looks for a program's DLLs.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+# Only the library folders are exposed, never the build machine's whole /usr/include.
+set(vx_host_headers ${PROJECT_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${vx_host_headers})
+file(CREATE_LINK /usr/include/rapidjson ${vx_host_headers}/rapidjson SYMBOLIC)
+set(RAPIDJSON_INCLUDE_DIRS ${vx_host_headers})
+
+if(VORNEXA_BUILD_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+
+  if(NOT EXISTS ${VORNEXA_MINGW_INCLUDE}/httplib.h)
+    message(FATAL_ERROR "No ${VORNEXA_MINGW_INCLUDE}/httplib.h: run scripts/install-deps.sh --windows")
+  endif()
+  add_library(PkgConfig::HTTPLIB INTERFACE IMPORTED)
+  target_include_directories(PkgConfig::HTTPLIB SYSTEM INTERFACE ${VORNEXA_MINGW_INCLUDE})
+  target_link_libraries(PkgConfig::HTTPLIB INTERFACE ws2_32 crypt32)
+endif()
