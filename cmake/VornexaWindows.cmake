@@ -21,9 +21,8 @@ set(RAPIDJSON_INCLUDE_DIRS ${vx_host_headers})
 if(VORNEXA_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  # Defines GTest::gtest and GTest::gtest_main as the Linux package does.
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
 
   if(NOT EXISTS ${VORNEXA_MINGW_INCLUDE}/httplib.h)
     message(FATAL_ERROR "No ${VORNEXA_MINGW_INCLUDE}/httplib.h: run scripts/install-deps.sh --windows")

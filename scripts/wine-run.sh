@@ -8,8 +8,11 @@ export WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Debian's wine64 package keeps its loader out of PATH.
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wine64 wineboot --init >/dev/null 2>&1 || true
-  wineserver -w
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+  "$wineserver" -w
 fi
-exec wine64 "$@"
+exec "$wine" "$@"

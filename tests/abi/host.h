@@ -3,11 +3,38 @@
 // VornexaFreeMemory, endpoint settings in the environment.
 #include "vornexa/vornexa_api.h"
 
+#include <cstddef>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdlib.h>
 #include <string>
+
+#ifdef _WIN32
+// Windows declares the texts as wchar_t: the same UTF-16 code units as the char16_t texts the
+// tests write. These overloads let a test pass either.
+class THostText {
+public:
+  THostText(std::nullptr_t) {}
+  THostText(const VornexaChar* text) : text_(text) {}
+  THostText(const char16_t* text) : text_(reinterpret_cast<const VornexaChar*>(text)) {}
+  const VornexaChar* Get() const { return text_; }
+
+private:
+  const VornexaChar* text_ = nullptr;
+};
+
+inline VornexaChar* VornexaLogin(THostText userName, THostText password, unsigned char isTest) {
+  return ::VornexaLogin(userName.Get(), password.Get(), isTest);
+}
+inline VornexaChar* VornexaRefreshToken(THostText refreshToken, unsigned char isTest) {
+  return ::VornexaRefreshToken(refreshToken.Get(), isTest);
+}
+inline VornexaChar* VornexaApiCall(THostText method, THostText token, THostText jsonParams,
+                                   unsigned char isTest) {
+  return ::VornexaApiCall(method.Get(), token.Get(), jsonParams.Get(), isTest);
+}
+#endif
 
 namespace vx::test {
 
@@ -15,10 +42,15 @@ namespace vx::test {
 inline std::optional<std::u16string> Take(VornexaChar* text) {
   if (text == nullptr)
     return std::nullopt;
-  std::u16string copy(text);
+  std::u16string copy(reinterpret_cast<const char16_t*>(text));
   VornexaFreeMemory(text);
   return copy;
 }
+#ifdef _WIN32
+inline std::optional<std::u16string> Take(char16_t* text) {
+  return Take(reinterpret_cast<VornexaChar*>(text));
+}
+#endif
 
 // An export looked up by name, typed as the host declares it.
 template <class Function> Function* Export(const char* name) {

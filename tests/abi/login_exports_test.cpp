@@ -101,10 +101,11 @@ TEST_F(LoginExportsTest, EveryFailureIsNull) {
 
 // Hosts pass the one-byte flag in a 32-bit slot whose upper bytes may hold anything.
 TEST_F(LoginExportsTest, OnlyTheFlagsLowByteCounts) {
-  using Login = VornexaChar* VORNEXA_CALL(const VornexaChar*, const VornexaChar*, std::uint32_t);
-  using Refresh = VornexaChar* VORNEXA_CALL(const VornexaChar*, std::uint32_t);
-  using ApiCall = VornexaChar* VORNEXA_CALL(const VornexaChar*, const VornexaChar*,
-                                            const VornexaChar*, std::uint32_t);
+  // Texts as char16_t: the same UTF-16 code units as VornexaChar on every platform.
+  using Login = char16_t* VORNEXA_CALL(const char16_t*, const char16_t*, std::uint32_t);
+  using Refresh = char16_t* VORNEXA_CALL(const char16_t*, std::uint32_t);
+  using ApiCall = char16_t* VORNEXA_CALL(const char16_t*, const char16_t*, const char16_t*,
+                                         std::uint32_t);
   Login* login = Export<Login>("VornexaLogin");
   Refresh* refresh = Export<Refresh>("VornexaRefreshToken");
   ApiCall* apiCall = Export<ApiCall>("VornexaApiCall");

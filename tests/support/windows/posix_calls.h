@@ -11,6 +11,7 @@
 
 #ifdef __cplusplus
 #include <string>
+#include <winsock2.h> // before windows.h, as the test servers need
 #include <windows.h>
 
 namespace vx::test::windows {
