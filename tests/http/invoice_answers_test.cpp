@@ -5,6 +5,8 @@
 #include "runtime/json/value.h"
 #include "support/command_harness.h"
 
+#include "platform/process.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -120,7 +122,7 @@ TEST(UblXmlAnswer, EmptyOrMissingDataIsLeftAlone) {
 // The log file beside this test program. One test runs every case, since ctest may run tests in
 // parallel processes that share the file; lines of other processes are told apart by PID.
 std::filesystem::path LogFile() {
-  return std::filesystem::canonical("/proc/self/exe").parent_path() / "logs" / "vornexaapi.log";
+  return platform::ExecutablePath().parent_path() / "logs" / "vornexaapi.log";
 }
 
 // The messages this process wrote, each line checked against the line format.

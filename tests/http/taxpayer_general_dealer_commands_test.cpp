@@ -4,6 +4,8 @@
 #include "support/time_zone.h"
 #include "support/command_suite.h"
 
+#include "platform/process.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -314,7 +316,7 @@ std::string FileText(const std::filesystem::path& path) {
 // The service's new credentials reach the host and nothing else: the log stays as it was.
 TEST(CreateFirma, CredentialsAreNotLogged) {
   const std::filesystem::path log =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "logs" / "vornexaapi.log";
+      platform::ExecutablePath().parent_path() / "logs" / "vornexaapi.log";
   const std::string before = FileText(log);
   TCommandHarness harness;
   const CommandCase& create = Find(kCommands, "Dealer_CreateFirma");

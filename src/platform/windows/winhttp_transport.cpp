@@ -169,10 +169,6 @@ THttpResponse TWinHttpTransport::Send(const THttpRequest& request) {
     throw EHttpTransportError("A CA file is not supported: WinHTTP trusts the system store");
   const TUrl url = CrackUrl(request.url);
   THandle session = OpenSession();
-  const auto connectMs = static_cast<int>(request.timeouts.connect.count() * 1000);
-  const auto idleMs = static_cast<int>(request.timeouts.idle.count() * 1000);
-  Check(::WinHttpSetTimeouts(session.get(), connectMs, connectMs, idleMs, idleMs),
-        "WinHttpSetTimeouts");
   THandle connection =
       Check(::WinHttpConnect(session.get(), url.host.c_str(), url.port, 0), "WinHttpConnect");
   const std::wstring method = Widen(request.method);
@@ -182,6 +178,13 @@ THttpResponse TWinHttpTransport::Send(const THttpRequest& request) {
                                                 url.secure ? WINHTTP_FLAG_SECURE : 0),
                            "WinHttpOpenRequest");
   HINTERNET h = exchange.get();
+  // Name resolution and connecting, then sending and each wait for answer bytes.
+  const auto connectMs = static_cast<int>(request.timeouts.connect.count() * 1000);
+  const auto idleMs = static_cast<int>(request.timeouts.idle.count() * 1000);
+  Check(::WinHttpSetTimeouts(h, connectMs, connectMs, idleMs, idleMs), "WinHttpSetTimeouts");
+  // The wait for the answer's head has a time-out of its own.
+  SetOption(h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, static_cast<DWORD>(idleMs),
+            "Setting the answer time-out");
   SetOption(h, WINHTTP_OPTION_REDIRECT_POLICY, WINHTTP_OPTION_REDIRECT_POLICY_NEVER,
             "Turning redirects off");
   SetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE,

@@ -2,14 +2,12 @@
 // The POSIX calls the tests make, on Windows. Included ahead of every test source there.
 #ifdef _WIN32
 
-#ifndef _POSIX_THREAD_SAFE_FUNCTIONS
-#define _POSIX_THREAD_SAFE_FUNCTIONS 200112L // gmtime_r, localtime_r
-#endif
 #include <process.h> // getpid
 #include <stdlib.h>
 #include <time.h>
 
 #ifdef __cplusplus
+#include <chrono>
 #include <string>
 #include <winsock2.h> // before windows.h, as the test servers need
 #include <windows.h>
@@ -36,6 +34,24 @@ inline int setenv(const char* name, const char* value, int overwrite) {
   if (wideValue.empty())
     return ::SetEnvironmentVariableW(wideName.c_str(), L"") ? 0 : -1;
   return _wputenv_s(wideName.c_str(), wideValue.c_str()) == 0 ? 0 : -1;
+}
+
+// The proleptic Gregorian calendar over all years (the C runtime's gmtime stops at 1970).
+inline tm* gmtime_r(const time_t* instant, tm* out) {
+  using namespace std::chrono;
+  const sys_seconds seconds{std::chrono::seconds(*instant)};
+  const sys_days day = floor<days>(seconds);
+  const year_month_day date{day};
+  const hh_mm_ss time{seconds - day};
+  *out = tm{};
+  out->tm_year = static_cast<int>(date.year()) - 1900;
+  out->tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+  out->tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+  out->tm_hour = static_cast<int>(time.hours().count());
+  out->tm_min = static_cast<int>(time.minutes().count());
+  out->tm_sec = static_cast<int>(time.seconds().count());
+  out->tm_wday = static_cast<int>(weekday{day}.c_encoding());
+  return out;
 }
 
 inline int unsetenv(const char* name) {

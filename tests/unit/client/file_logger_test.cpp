@@ -1,5 +1,6 @@
 // The log file: folder creation, line format, failures swallowed, whole lines under concurrency.
 #include "client/file_logger.h"
+#include "platform/charset.h"
 #include "platform/process.h"
 
 #include <filesystem>
@@ -46,11 +47,13 @@ TEST_F(FileLogger, FirstLineCreatesFolderAndFile) {
   const auto lines = Lines(folder);
   ASSERT_EQ(lines.size(), 2u);
   const std::regex format(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\] \[PID:(\d+)\] )"
-                          R"(\[TID:(\d+)\] Merhaba şğıİ)");
+                          R"(\[TID:(\d+)\] (.*))");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(lines[0], match, format)) << lines[0];
   EXPECT_EQ(match[1], std::to_string(platform::ProcessId()));
   EXPECT_EQ(match[2], std::to_string(platform::ThreadId()));
+  // In the system's own text encoding: UTF-8 on Linux, the ANSI code page on Windows.
+  EXPECT_EQ(match[3], platform::ToSystemText("Merhaba şğıİ"));
   EXPECT_TRUE(lines[1].ends_with("] second"));
 }
 

@@ -136,6 +136,9 @@ TEST_F(IstanbulTime, WritesUtcWithMilliseconds) {
 }
 
 TEST_F(IstanbulTime, WritesTheZeroDateWithTheZoneDatabaseOffsetOf1899) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no zone history of 1899 to compare with (its C library stops at 1970)";
+#endif
   EXPECT_EQ(DateTimeToISOUtc(0), UtcTextByLibc(1899, 12, 30));
 }
 
