@@ -104,8 +104,8 @@ TEST_F(LoginExportsTest, OnlyTheFlagsLowByteCounts) {
   // Texts as char16_t: the same UTF-16 code units as VornexaChar on every platform.
   using Login = char16_t* VORNEXA_CALL(const char16_t*, const char16_t*, std::uint32_t);
   using Refresh = char16_t* VORNEXA_CALL(const char16_t*, std::uint32_t);
-  using ApiCall = char16_t* VORNEXA_CALL(const char16_t*, const char16_t*, const char16_t*,
-                                         std::uint32_t);
+  using ApiCall =
+      char16_t* VORNEXA_CALL(const char16_t*, const char16_t*, const char16_t*, std::uint32_t);
   Login* login = Export<Login>("VornexaLogin");
   Refresh* refresh = Export<Refresh>("VornexaRefreshToken");
   ApiCall* apiCall = Export<ApiCall>("VornexaApiCall");

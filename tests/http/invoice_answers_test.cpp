@@ -1,11 +1,10 @@
 // How invoice answers come back: the UBL XML rewrite, the trace of the UBL creation, the
 // self-nesting draft-conversion answer, and the download operation that no command calls.
 #include "client/api_client.h"
+#include "platform/process.h"
 #include "records/records.h"
 #include "runtime/json/value.h"
 #include "support/command_harness.h"
-
-#include "platform/process.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,9 @@
 // The seventeen taxpayer, general and dealer commands end to end: every command through the
 // common command suite, plus blank parameters, the dealer-login header rule and how their records
 // read odd values.
-#include "support/time_zone.h"
-#include "support/command_suite.h"
-
 #include "platform/process.h"
+#include "support/command_suite.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>

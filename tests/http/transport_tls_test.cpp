@@ -28,7 +28,9 @@ protected:
         (dir_ / "key.pem").string() + " -out " + (dir_ / "cert.pem").string() + " 2>/dev/null";
     haveCertificate_ = std::system(command.c_str()) == 0;
   }
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static void TearDownTestSuite() {
+    fs::remove_all(dir_);
+  }
 
   void SetUp() override {
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT

@@ -38,14 +38,22 @@ struct TNamedCodePage {
 
 // Names whose code page number is not written in them.
 constexpr std::array kNamedCodePages{
-    TNamedCodePage{"us-ascii", 20127},     TNamedCodePage{"ascii", 20127},
-    TNamedCodePage{"latin1", 28591},       TNamedCodePage{"koi8-r", 20866},
-    TNamedCodePage{"koi8-u", 21866},       TNamedCodePage{"shift_jis", 932},
-    TNamedCodePage{"windows-31j", 932},    TNamedCodePage{"euc-jp", 20932},
-    TNamedCodePage{"iso-2022-jp", 50220},  TNamedCodePage{"gb2312", 936},
-    TNamedCodePage{"gbk", 936},            TNamedCodePage{"gb18030", 54936},
-    TNamedCodePage{"big5", 950},           TNamedCodePage{"euc-kr", 949},
-    TNamedCodePage{"ks_c_5601-1987", 949}, TNamedCodePage{"utf-8", CP_UTF8},
+    TNamedCodePage{"us-ascii", 20127},
+    TNamedCodePage{"ascii", 20127},
+    TNamedCodePage{"latin1", 28591},
+    TNamedCodePage{"koi8-r", 20866},
+    TNamedCodePage{"koi8-u", 21866},
+    TNamedCodePage{"shift_jis", 932},
+    TNamedCodePage{"windows-31j", 932},
+    TNamedCodePage{"euc-jp", 20932},
+    TNamedCodePage{"iso-2022-jp", 50220},
+    TNamedCodePage{"gb2312", 936},
+    TNamedCodePage{"gbk", 936},
+    TNamedCodePage{"gb18030", 54936},
+    TNamedCodePage{"big5", 950},
+    TNamedCodePage{"euc-kr", 949},
+    TNamedCodePage{"ks_c_5601-1987", 949},
+    TNamedCodePage{"utf-8", CP_UTF8},
 };
 
 std::optional<unsigned> CodePageOf(std::string_view charset) {

@@ -10,8 +10,7 @@ std::filesystem::path ExecutablePath() {
   // The module handle null names the process's executable, not this library.
   const std::wstring path = ReadWide(
       [](wchar_t* buffer, std::size_t capacity) -> std::size_t {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(capacity));
+        const DWORD length = ::GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(capacity));
         // A path cut to the buffer fills it completely: ask for twice the room.
         return length >= capacity ? 2 * capacity : length;
       },

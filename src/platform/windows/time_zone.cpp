@@ -81,7 +81,8 @@ public:
     auto found = years_.find(year);
     if (found == years_.end()) {
       TIME_ZONE_INFORMATION rules{};
-      if (zone_.DynamicDaylightTimeDisabled || !::GetTimeZoneInformationForYear(year, &zone_, &rules))
+      if (zone_.DynamicDaylightTimeDisabled ||
+          !::GetTimeZoneInformationForYear(year, &zone_, &rules))
         rules = FixedRules();
       found = years_.emplace(year, rules).first;
     }

@@ -3,11 +3,9 @@
 // does that), no "Accept-Encoding" is sent and nothing is decompressed, certificates and host
 // names are always checked against the system store, and the proxy is the system's.
 #include "platform/http_transport.h"
-
 #include "platform/windows/wide_text.h"
 
 #include <utility>
-
 #include <windows.h>
 #include <winhttp.h>
 
@@ -77,8 +75,8 @@ TUrl CrackUrl(const std::string& url) {
   const std::wstring wide = Widen(url);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
-  parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength =
-      parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+      static_cast<DWORD>(-1);
   if (!::WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts))
     throw EHttpTransportError("URL using bad/illegal format or missing URL: " + url);
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
@@ -172,11 +170,11 @@ THttpResponse TWinHttpTransport::Send(const THttpRequest& request) {
   THandle connection =
       Check(::WinHttpConnect(session.get(), url.host.c_str(), url.port, 0), "WinHttpConnect");
   const std::wstring method = Widen(request.method);
-  THandle exchange = Check(::WinHttpOpenRequest(connection.get(), method.c_str(),
-                                                url.target.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                                WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                url.secure ? WINHTTP_FLAG_SECURE : 0),
-                           "WinHttpOpenRequest");
+  THandle exchange =
+      Check(::WinHttpOpenRequest(connection.get(), method.c_str(), url.target.c_str(), nullptr,
+                                 WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                 url.secure ? WINHTTP_FLAG_SECURE : 0),
+            "WinHttpOpenRequest");
   HINTERNET h = exchange.get();
   // Name resolution and connecting, then sending and each wait for answer bytes.
   const auto connectMs = static_cast<int>(request.timeouts.connect.count() * 1000);

@@ -1,6 +1,7 @@
 #pragma once
 // The part of <dlfcn.h> the tests use, on Windows: a symbol looked up in every loaded module.
 #include <windows.h>
+// after windows.h
 #include <psapi.h>
 
 #define RTLD_DEFAULT nullptr

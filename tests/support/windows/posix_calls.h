@@ -9,8 +9,8 @@
 #ifdef __cplusplus
 #include <chrono>
 #include <string>
-#include <winsock2.h> // before windows.h, as the test servers need
 #include <windows.h>
+#include <winsock2.h> // before windows.h, as the test servers need
 
 namespace vx::test::windows {
 

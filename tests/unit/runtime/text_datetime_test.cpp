@@ -1,8 +1,8 @@
 // Date-time values, their ISO-8601 text and the local time zone.
-#include "support/time_zone.h"
 #include "platform/time_zone.h"
 #include "runtime/errors.h"
 #include "runtime/text/datetime.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -137,7 +137,8 @@ TEST_F(IstanbulTime, WritesUtcWithMilliseconds) {
 
 TEST_F(IstanbulTime, WritesTheZeroDateWithTheZoneDatabaseOffsetOf1899) {
 #ifdef _WIN32
-  GTEST_SKIP() << "Windows has no zone history of 1899 to compare with (its C library stops at 1970)";
+  GTEST_SKIP()
+      << "Windows has no zone history of 1899 to compare with (its C library stops at 1970)";
 #endif
   EXPECT_EQ(DateTimeToISOUtc(0), UtcTextByLibc(1899, 12, 30));
 }
