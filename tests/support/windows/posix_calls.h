@@ -9,8 +9,9 @@
 #ifdef __cplusplus
 #include <chrono>
 #include <string>
-#include <windows.h>
 #include <winsock2.h> // before windows.h, as the test servers need
+// after winsock2.h
+#include <windows.h>
 
 namespace vx::test::windows {
 
