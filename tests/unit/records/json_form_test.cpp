@@ -1,8 +1,8 @@
 // The JSON form rules on real records: what is written, what reading sets, and the two
 // conversion errors.
-#include "support/time_zone.h"
 #include "records/records.h"
 #include "runtime/errors.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -2,8 +2,8 @@
 // its member table) is read through the type's named FromJson method and written back through
 // its named ToJson method, and the text must come back unchanged. The same source also runs the
 // full-size synthetic model of the scale check, so it names no type of its own.
-#include "support/time_zone.h"
 #include "records/records.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
