@@ -380,9 +380,9 @@ def chunks(items, count):
 LINE_LIMIT = 100
 
 
-def split_top_level(text):
-    """Splits text at the ", " that are outside every bracket and string literal."""
-    parts, depth, start, quoted, k = [], 0, 0, False, 0
+def top_level(text):
+    """Yields (position, character) for the characters outside brackets and string literals."""
+    depth, quoted, k = 0, False, 0
     while k < len(text):
         char = text[k]
         if quoted:
@@ -396,12 +396,19 @@ def split_top_level(text):
             depth += 1
         elif char in ")]}>":
             depth -= 1
-        elif char == "," and depth == 0 and text[k + 1:k + 2] == " ":
+        elif depth == 0:
+            yield k, char
+        k += 1
+
+
+def split_top_level(text):
+    """Splits text at the ", " that are outside every bracket and string literal."""
+    parts, start = [], 0
+    for k, char in top_level(text):
+        if char == "," and text[k + 1:k + 2] == " ":
             parts.append(text[start:k + 1])
             start = k + 2
-        k += 1
-    parts.append(text[start:])
-    return parts
+    return parts + [text[start:]]
 
 
 def pack(first, items, continuation, limit):
@@ -423,24 +430,7 @@ def pack(first, items, continuation, limit):
 
 def top_level_spaces(text):
     """The positions of the spaces outside brackets and string literals."""
-    spaces, depth, quoted, k = [], 0, False, 0
-    while k < len(text):
-        char = text[k]
-        if quoted:
-            if char == "\\":
-                k += 1
-            elif char == '"':
-                quoted = False
-        elif char == '"':
-            quoted = True
-        elif char in "([{<":
-            depth += 1
-        elif char in ")]}>":
-            depth -= 1
-        elif char == " " and depth == 0:
-            spaces.append(k)
-        k += 1
-    return spaces
+    return [k for k, char in top_level(text) if char == " "]
 
 
 def fit(line, limit=LINE_LIMIT):
