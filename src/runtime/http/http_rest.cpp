@@ -3,6 +3,7 @@
 #include "platform/charset.h"
 #include "runtime/errors.h"
 #include "runtime/rest/ascii.h"
+#include "runtime/text/encoding.h"
 
 #include <algorithm>
 #include <zlib.h>
@@ -132,7 +133,7 @@ std::string THttpRestResponse::ContentAsString() {
   const TBytes& bytes = ContentAsBytes();
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (charset.empty() || EqualsIgnoreCase(charset, "utf-8"))
-    return std::string(raw);
+    return text::RepairUtf8(raw);
   if (auto decoded = platform::DecodeCharset(charset, raw))
     return std::move(*decoded);
   throw EConvertError("Unknown charset \"" + charset + "\" in the response's Content-Type");

@@ -1,0 +1,100 @@
+// How the texts that cross the wire are read: every answer, every login answer and every set of
+// parameters yields valid Unicode, whatever bytes or escapes arrive.
+#include "abi/host.h"
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace vx::test {
+namespace {
+
+constexpr const char* kCheckPath = "/api/IntegrationGibKullaniciListe/CheckUser";
+constexpr const char* kLoginPath = "/api/IntegrationKullanici/Login";
+
+std::u16string CheckReply(const std::u16string& message) {
+  return u"{\"status\":\"success\",\"method\":\"CheckUser\",\"response\":{\"status\":true,"
+         u"\"message\":\"" +
+         message + u"\"},\"message\":\"" + message + u"\"}";
+}
+
+class AnswerTextTest : public ::testing::Test {
+protected:
+  TLoopbackServer server_;
+  EndpointEnvironment environment_{server_.BaseUrl(), server_.BaseUrl()};
+};
+
+// One row per kind of text; `wire` is what stands between the quotes of a JSON string, `text`
+// what the host reads and `utf8` what the service is sent. A row with `text` unset ends the
+// answer inside a character, so the answer is unreadable (and must stay within its buffer).
+TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) {
+  struct Case {
+    const char* name;
+    std::string wire;
+    std::optional<std::u16string> text;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"invalid byte",
+       "a\xFF"
+       "b",
+       u"a\xFFFD"
+       "b",
+       ""},
+      {"truncated sequence",
+       "a\xE2\x82"
+       "b",
+       u"a\xFFFD"
+       "b",
+       ""},
+      {"encoded surrogate",
+       "a\xED\xA0\x80"
+       "b",
+       u"a\xFFFD\xFFFD\xFFFD"
+       "b",
+       ""},
+      {"lead byte at the very end", "a\xF0", std::nullopt, ""},
+      {"lone high surrogate", R"(a\ud800b)",
+       u"a\xFFFD"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"lone low surrogate", R"(a\udc00b)",
+       u"a\xFFFD"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"valid pair", R"(a\ud83d\ude00b)",
+       u"a\xD83D\xDE00"
+       "b",
+       "a\xF0\x9F\x98\x80"
+       "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string close = c.text ? "\"}" : "";
+    server_.Route(kCheckPath, TReply::Json(R"({"status":true,"message":")" + c.wire + close));
+    server_.Route(kLoginPath,
+                  TReply::Json(R"({"jwtToken":{"accessToken":")" + c.wire + close + "}"));
+
+    const auto reply = Take(VornexaApiCall(u"Taxpayer_Check", u"t",
+                                           u"{\"identifier\":\"1\",\"documentType\":\"d\"}", 0));
+    EXPECT_EQ(reply, c.text ? CheckReply(*c.text)
+                            : u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"API "
+                              u"response is null or invalid\"}");
+    EXPECT_EQ(Take(VornexaLogin(u"u", u"p", 0)), c.text);
+
+    if (c.utf8.empty())
+      continue; // bytes that a host's UTF-16 parameters cannot carry
+    const std::u16string params = u"{\"identifier\":\"" +
+                                  std::u16string(c.wire.begin(), c.wire.end()) +
+                                  u"\",\"documentType\":\"d\"}";
+    Take(VornexaApiCall(u"Taxpayer_Check", u"t", params.c_str(), 0));
+    EXPECT_EQ(server_.Requests().back().body,
+              R"({"identifier":")" + c.utf8 + R"(","documentType":"d"})");
+  }
+}
+
+} // namespace
+} // namespace vx::test
