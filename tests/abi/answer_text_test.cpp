@@ -36,40 +36,13 @@ TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) 
     std::string utf8;
   };
   const Case cases[] = {
-      {"invalid byte",
-       "a\xFF"
-       "b",
-       u"a\xFFFD"
-       "b",
-       ""},
-      {"truncated sequence",
-       "a\xE2\x82"
-       "b",
-       u"a\xFFFD"
-       "b",
-       ""},
-      {"encoded surrogate",
-       "a\xED\xA0\x80"
-       "b",
-       u"a\xFFFD\xFFFD\xFFFD"
-       "b",
-       ""},
+      {"invalid byte", "a\xFFz", u"a\xFFFDz", ""},
+      {"truncated sequence", "a\xE2\x82z", u"a\xFFFDz", ""},
+      {"encoded surrogate", "a\xED\xA0\x80z", u"a\xFFFD\xFFFD\xFFFDz", ""},
       {"lead byte at the very end", "a\xF0", std::nullopt, ""},
-      {"lone high surrogate", R"(a\ud800b)",
-       u"a\xFFFD"
-       "b",
-       "a\xEF\xBF\xBD"
-       "b"},
-      {"lone low surrogate", R"(a\udc00b)",
-       u"a\xFFFD"
-       "b",
-       "a\xEF\xBF\xBD"
-       "b"},
-      {"valid pair", R"(a\ud83d\ude00b)",
-       u"a\xD83D\xDE00"
-       "b",
-       "a\xF0\x9F\x98\x80"
-       "b"},
+      {"lone high surrogate", R"(a\ud800z)", u"a\xFFFDz", "a\xEF\xBF\xBDz"},
+      {"lone low surrogate", R"(a\udc00z)", u"a\xFFFDz", "a\xEF\xBF\xBDz"},
+      {"valid pair", R"(a\ud83d\ude00z)", u"a\xD83D\xDE00z", "a\xF0\x9F\x98\x80z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

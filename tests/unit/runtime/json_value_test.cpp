@@ -131,8 +131,7 @@ TEST(JsonParse, RepairsInvalidUtf8AndLoneSurrogateEscapes) {
       {"\"\xEF\xBF\xBD\xF0\x9F\x98\x80\"", "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""}, // valid stays
       {R"("\ud83d")", "\"\xEF\xBF\xBD\""},                                      // lone high
       {R"("\udc00x")", "\"\xEF\xBF\xBDx\""},                                    // lone low
-      {R"("\ud83d\u0041")", "\"\xEF\xBF\xBD"
-                            "A\""}, // high before a non-surrogate
+      {R"("\ud83d\u0020")", "\"\xEF\xBF\xBD \""}, // high before a non-surrogate
       {R"("\ud83d\ud83d\ude00")", "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""}, // lone high, then a pair
       {R"("\ud83d\ude00")", "\"\xF0\x9F\x98\x80\""},                   // valid pair
       {R"("\\ud83d")", R"("\\ud83d")"},                                // an escaped backslash
