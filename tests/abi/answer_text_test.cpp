@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kCheckPath = "/api/IntegrationGibKullaniciListe/CheckUser";
 constexpr const char* kLoginPath = "/api/IntegrationKullanici/Login";
+constexpr const char16_t* kCheckParams = u"{\"identifier\":\"1\",\"documentType\":\"d\"}";
 
 std::u16string CheckReply(const std::u16string& message) {
   return u"{\"status\":\"success\",\"method\":\"CheckUser\",\"response\":{\"status\":true,"
@@ -51,8 +52,7 @@ TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) 
     server_.Route(kLoginPath,
                   TReply::Json(R"({"jwtToken":{"accessToken":")" + c.wire + close + "}"));
 
-    const auto reply = Take(VornexaApiCall(u"Taxpayer_Check", u"t",
-                                           u"{\"identifier\":\"1\",\"documentType\":\"d\"}", 0));
+    const auto reply = Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0));
     EXPECT_EQ(reply, c.text ? CheckReply(*c.text)
                             : u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"API "
                               u"response is null or invalid\"}");
@@ -66,6 +66,22 @@ TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) 
     Take(VornexaApiCall(u"Taxpayer_Check", u"t", params.c_str(), 0));
     EXPECT_EQ(server_.Requests().back().body,
               R"({"identifier":")" + c.utf8 + R"(","documentType":"d"})");
+  }
+}
+
+// An empty body labelled compressed is an empty text, not an inflater's error: a refusal keeps
+// its status in the message, and an empty success is an answer that cannot be read.
+TEST_F(AnswerTextTest, EmptyCompressedBodyIsEmptyText) {
+  for (const char* encoding : {"gzip", "deflate"}) {
+    SCOPED_TRACE(encoding);
+    server_.Route(kCheckPath, TReply::Json("", 401).WithHeader("Content-Encoding", encoding));
+    EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
+              u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"Request "
+              u"failed\\r\\nstatus: 401\"}");
+    server_.Route(kCheckPath, TReply::Json("").WithHeader("Content-Encoding", encoding));
+    EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
+              u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"API "
+              u"response is null or invalid\"}");
   }
 }
 

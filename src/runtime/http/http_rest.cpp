@@ -116,7 +116,9 @@ const TBytes& THttpRestResponse::ContentAsBytes() {
   if (FBytesLoaded)
     return FBytes;
   const std::string encoding(TrimSpaces(GetHeader("Content-Encoding")));
-  if (EqualsIgnoreCase(encoding, "gzip")) {
+  if (FResponse.body.empty()) {
+    FBytes = {}; // whatever its label says, an empty body holds no compressed stream
+  } else if (EqualsIgnoreCase(encoding, "gzip")) {
     FBytes = Inflate(FResponse.body, 31);
   } else if (EqualsIgnoreCase(encoding, "deflate")) {
     FBytes = Inflate(FResponse.body, 15);
