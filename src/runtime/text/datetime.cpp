@@ -242,6 +242,15 @@ bool TryParseISOTime(std::string_view text, std::int64_t& ms, ZoneInfo& zone) {
   return true;
 }
 
+// A date with only one of its two dashes ("2024-0115", "202401-15"). Such a text is a
+// malformed date, never a time: read as one, "2024-0115" would be 20:24 at offset -01:15.
+bool IsOneDashDate(std::string_view text) {
+  constexpr std::size_t kLength = 9;
+  if (text.size() != kLength || (text[4] == '-') == (text[6] == '-'))
+    return false;
+  return std::count_if(text.begin(), text.end(), IsDigitChar) == kLength - 1;
+}
+
 // Moves a date-time written at a zone offset to UTC.
 std::int64_t ApplyZoneOffset(const ZoneInfo& zone, std::int64_t linearMs) {
   if (zone.offsetHours <= -24 || zone.offsetHours >= 24 || zone.offsetMinutes <= -60 ||
@@ -322,7 +331,8 @@ TDateTime ISOToDateTime(std::string_view text) {
     parsed = TryParseISODate(text.substr(0, t), days) &&
              TryParseISOTime(text.substr(t + 1), timeOfDay, zone);
   } else {
-    parsed = TryParseISODate(text, days) || TryParseISOTime(text, timeOfDay, zone);
+    parsed = TryParseISODate(text, days) ||
+             (!IsOneDashDate(text) && TryParseISOTime(text, timeOfDay, zone));
   }
   if (!parsed) {
     throw EConvertError("Value " + std::string(text) + " is not a valid datetime");

@@ -1,8 +1,8 @@
 // Date-time values, their ISO-8601 text and the local time zone.
-#include "support/time_zone.h"
 #include "platform/time_zone.h"
 #include "runtime/errors.h"
 #include "runtime/text/datetime.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -224,6 +224,7 @@ TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
       "x",
       " 2024-01-15",
       "2024-01-15TT10:30",
+      "2024-0115",                              // one of two dashes, not 20:24 at -01:15
       "\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4-01-15", // Arabic-Indic digits
       "2024\xEF\xBC\x8D"
       "01-15",
