@@ -32,7 +32,7 @@ public:
   template <class Resp, class Req>
   std::unique_ptr<Resp> Post(const TOperation& Op, const std::string& Header, const Req* Body) {
     auto request = Prepare(Op, Header);
-    request->AddBody(ToJson(Converter(), Body));
+    request->AddBody(ToRequestJson(Converter(), Body));
     std::string answer = Exchange(Op, *request);
     std::unique_ptr<Resp> result = FromJson<Resp>(Converter(), answer);
     Completed(Op);
