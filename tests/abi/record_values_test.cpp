@@ -26,9 +26,14 @@ const Case kCases[] = {
      std::nullopt,
      u"{\"status\":\"error\",\"method\":\"CreateActivation\",\"message\":\"Value 2024-0115 is not "
      u"a valid datetime\"}"},
+    {"a date-time whose UTC year has five digits", u"Dealer_CreateActivation",
+     u"{\"activationDate\":\"9999-12-31T23:59:59-12:00\"}",
+     "/api/IntegrationFirma/CreateActivation", "{}", std::nullopt,
+     u"{\"status\":\"error\",\"method\":\"CreateActivation\",\"message\":\"Date-time in the "
+     u"year 10000 has no ISO-8601 text: the years run from 0001 to 9999\"}"},
     {"a number too large for a double in parameters", u"OutboxInvoice_Create",
-     u"{\"itemDto\":[{\"currencyRate\":9e308}]}", "/api/IntegrationGidenFatura/Create",
-     "{}", std::nullopt,
+     u"{\"itemDto\":[{\"currencyRate\":9e308}]}", "/api/IntegrationGidenFatura/Create", "{}",
+     std::nullopt,
      u"{\"status\":\"error\",\"method\":\"CreateInvoice\",\"message\":\"'9e308' is not a valid "
      u"floating point value\"}"},
     {"a number too large for a double in an answer", u"Dealer_PartnerContract", u"{}",

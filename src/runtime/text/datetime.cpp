@@ -115,9 +115,20 @@ char* PutTime(char* out, const DateTimeParts& parts) {
 // Room for the longest "yyyy-mm-ddThh:nn:ss.zzzZ" that a date-time in range can give.
 constexpr std::size_t kMaxIsoChars = 48;
 
+// The parts of a date-time that is to be written as ISO-8601 text, whose four-digit years run
+// from 0001 to 9999: text outside them could not be read back.
+DateTimeParts WritableParts(TDateTime value) {
+  const DateTimeParts parts = DecodeDateTime(value);
+  if (parts.year < 1 || parts.year > 9999) {
+    throw EConvertError("Date-time in the year " + std::to_string(parts.year) +
+                        " has no ISO-8601 text: the years run from 0001 to 9999");
+  }
+  return parts;
+}
+
 // "yyyy-mm-ddThh:nn:ss.zzz" followed by the suffix.
 std::string LocalText(TDateTime value, std::string_view suffix = {}) {
-  const DateTimeParts parts = DecodeDateTime(value);
+  const DateTimeParts parts = WritableParts(value);
   char text[kMaxIsoChars];
   char* out = PutDate(text, parts);
   *out++ = 'T';
@@ -313,7 +324,7 @@ std::string DateTimeToISOUtc(TDateTime local) {
 
 std::string DateToISO(TDateTime value) {
   char text[kMaxIsoChars];
-  return std::string(text, PutDate(text, DecodeDateTime(value)));
+  return std::string(text, PutDate(text, WritableParts(value)));
 }
 
 std::string TimeToISO(TDateTime value) {
