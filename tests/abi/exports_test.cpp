@@ -109,5 +109,20 @@ TEST(ExportsWithoutTestEndpoint, TestCallsSendNothing) {
   EXPECT_EQ(production.RequestCount(), 1u);
 }
 
+// A base URL without a host is refused before anything is sent: the redirect policy would see
+// no origin while the transport connects to what follows the slashes.
+TEST(ExportsWithoutHost, BaseUrlIsInvalid) {
+  TLoopbackServer server;
+  server.Route("/api/IntegrationGidenFatura/Create", TReply::Json(R"({"status":true})"));
+  const std::string hostless = "http:///127.0.0.1:" + std::to_string(server.Port()) + "/";
+  EndpointEnvironment environment(hostless, hostless);
+  for (const unsigned char isTest : {0, 1}) {
+    EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_Create", u"token", u"{}", isTest)),
+              u"{\"status\":\"error\",\"method\":\"CreateInvoice\",\"message\":\"Invalid "
+              u"BaseUrl\"}");
+  }
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
 } // namespace
 } // namespace vx::test
