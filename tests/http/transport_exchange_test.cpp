@@ -5,6 +5,8 @@
 #include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -12,6 +14,10 @@ namespace {
 using platform::EHttpTransportError;
 using test::TLoopbackServer;
 using test::TReply;
+
+// The process-wide default factory serves every thread at once: nothing can change it once built.
+static_assert(std::is_const_v<std::remove_reference_t<
+                  decltype(std::declval<THttpRestRequestFactory&>().OnClientCreated())>>);
 
 std::shared_ptr<THttpRestRequest> MakeRequest(const std::string& method, const std::string& url,
                                               TClientCreatedEvent onClientCreated = {}) {

@@ -21,16 +21,18 @@ inline constexpr std::size_t kMaxResponseBodyBytes = std::size_t{256} << 20;
 using TClientCreatedEvent =
     std::function<void(platform::IHttpTransport& Client, platform::THttpRequest& Request)>;
 
+// Immutable once built: the process-wide default factory is used by every thread at once, so
+// its event is fixed by the constructor and only read afterwards.
 class THttpRestRequestFactory : public IRestRequestFactory {
 public:
   THttpRestRequestFactory() = default;
   explicit THttpRestRequestFactory(TClientCreatedEvent AOnClientCreated)
       : FOnClientCreated(std::move(AOnClientCreated)) {}
   std::shared_ptr<IRestRequest> CreateRequest() override;
-  TClientCreatedEvent& OnClientCreated() { return FOnClientCreated; }
+  const TClientCreatedEvent& OnClientCreated() const { return FOnClientCreated; }
 
 private:
-  TClientCreatedEvent FOnClientCreated;
+  const TClientCreatedEvent FOnClientCreated;
 };
 
 class THttpRestRequest : public TRestRequest {
