@@ -552,9 +552,10 @@ ValuePtr Value::Clone() const {
 }
 
 ValuePtr Parse(std::string_view text) {
+  // No kParseValidateEncodingFlag: the copy is valid UTF-8 by construction, and \u escapes of
+  // lone surrogates are gone from it, so the reader never meets text it would have to refuse.
   constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
-                              rapidjson::kParseIterativeFlag |
-                              rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
+                              rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
   // Strings are decoded in place in a private copy of the text: this spares the reader from
   // pushing every byte of every string through its own stack, which costs more than the copy.
   std::string buffer = ParseableCopy(text);
