@@ -1,6 +1,6 @@
 #pragma once
-// Runs work on a thread with a stack of the given size, to prove that deep records fit the
-// stack of a host thread (1 MiB by default on Windows), sanitizers included.
+// Runs work on a thread of its own with the given stack size, so that a test can show that deep
+// nesting fits the stack of a host's thread (1 MiB by default on Windows), sanitizers included.
 #include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
