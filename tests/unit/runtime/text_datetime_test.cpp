@@ -225,8 +225,8 @@ TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
       " 2024-01-15",
       "2024-01-15TT10:30",
       "\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4-01-15", // Arabic-Indic digits
-      "2024\xEF\xBC\x8D"
-      "01-15",
+      ("2024\xEF\xBC\x8D"
+       "01-15"), // fullwidth hyphen-minus
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
