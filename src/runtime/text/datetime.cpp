@@ -299,7 +299,13 @@ TDateTime UtcToLocal(TDateTime utc) {
 }
 
 std::string DateTimeToISOUtc(TDateTime local) {
-  return LocalText(LocalToUtc(local), "Z");
+  const TDateTime utc = LocalToUtc(local);
+  // The text has room for years 1 to 9999 only; a local date-time near either end can fall
+  // outside them in UTC, and a longer text would not read back.
+  const int year = DecodeDateTime(utc).year;
+  if (year < 1 || year > 9999)
+    throw EConvertError("Invalid argument to date encode");
+  return LocalText(utc, "Z");
 }
 
 std::string DateToISO(TDateTime value) {

@@ -189,6 +189,18 @@ TEST_F(IstanbulTime, ReadsBackWhatItWrites) {
   }
 }
 
+// A text at either end of the calendar reads into a local date-time whose UTC instant lies
+// outside years 1 to 9999; writing it fails instead of giving a text that does not read back.
+TEST_F(IstanbulTime, RefusesToWriteAUtcYearOutsideTheCalendar) {
+  for (const char* text : {"9999-12-31T23:59:59.999-14:00", "0001-01-01T00:00:00+14:00"}) {
+    SCOPED_TRACE(text);
+    const TDateTime local = ISOToDateTime(text);
+    EXPECT_EQ(ErrorOf([&] { DateTimeToISOUtc(local); }), "Invalid argument to date encode");
+  }
+  EXPECT_EQ(DateTimeToISOUtc(ISOToDateTime("9999-12-31T23:59:59.999Z")),
+            "9999-12-31T23:59:59.999Z");
+}
+
 TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
   const char* const cases[] = {
       "2024-0115T10:30",
