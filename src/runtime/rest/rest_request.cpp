@@ -27,6 +27,14 @@ std::string ReplaceAllIgnoreCase(std::string_view haystack, std::string_view nee
   return out;
 }
 
+// A URI never holds control characters. One that does is not followed: the transport reads a
+// URL only up to a NUL, so it could connect to another origin than the one judged here
+// ("https://other.test\0@service.test/" looks like service.test to the policy).
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 bool IsRedirect(int status) {
   constexpr std::array kRedirects{300, 301, 302, 303, 307, 308};
   return std::find(kRedirects.begin(), kRedirects.end(), status) != kRedirects.end();
@@ -113,7 +121,7 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
 
     ++redirects;
     const std::string location = response->GetHeader("Location");
-    if (location.empty() || redirects > kMaxRedirects)
+    if (location.empty() || redirects > kMaxRedirects || HasControlCharacter(location))
       return response;
     const std::string nextUrl = uri::Resolve(currentUrl, location);
     const std::string nextScheme = uri::SchemeOf(nextUrl);
