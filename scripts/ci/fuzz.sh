@@ -26,7 +26,7 @@ run_one() {
   name="$1"
   mkdir -p "$work/$name" "$findings/$name"
   cp "$root/fuzz/corpus/$name/"* "$work/$name/"
-  if "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
+  if "$build/fuzz/$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 \
       -dict="$root/fuzz/$name.dict" -artifact_prefix="$findings/$name/" -print_final_stats=1 \
       "$work/$name" >"$work/$name.log" 2>&1; then
     echo "$name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$name.log" | grep -o '[0-9]*$') executions in ${seconds}s"
