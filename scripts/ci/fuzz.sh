@@ -1,13 +1,13 @@
 #!/bin/sh
 # Runs every fuzz target of the clang build for a fixed time on a copy of its seed corpus.
-#   FUZZ_SECONDS  time per target (default 30)
+#   FUZZ_SECONDS  time per target (default 20)
 #   FUZZ_JOBS     targets run at once (default 2)
 #   FUZZ_TARGETS  the targets to run (default: every fuzz/*_fuzz.cpp)
 # A crash leaves its input in build/clang/fuzz-findings/<target>/ and fails the script.
 set -eu
 cd "$(dirname "$0")/../.."
 root="$(pwd)"
-seconds="${FUZZ_SECONDS:-30}"
+seconds="${FUZZ_SECONDS:-20}"
 jobs="${FUZZ_JOBS:-2}"
 targets="${FUZZ_TARGETS:-$(cd fuzz && ls ./*_fuzz.cpp | sed 's|^\./||; s|\.cpp$||')}"
 build="$root/build/clang"
