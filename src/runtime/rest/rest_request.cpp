@@ -27,14 +27,6 @@ std::string ReplaceAllIgnoreCase(std::string_view haystack, std::string_view nee
   return out;
 }
 
-// A URI never holds control characters. One that does is not followed: the transport reads a
-// URL only up to a NUL, so it could connect to another origin than the one judged here
-// ("https://other.test\0@service.test/" looks like service.test to the policy).
-bool HasControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
 bool IsRedirect(int status) {
   constexpr std::array kRedirects{300, 301, 302, 303, 307, 308};
   return std::find(kRedirects.begin(), kRedirects.end(), status) != kRedirects.end();
@@ -44,6 +36,15 @@ bool IsRedirect(int status) {
 constexpr std::array<std::string_view, 7> kContentHeaders{
     "Content-Encoding", "Content-Language", "Content-Location", "Content-Type",
     "Content-Length",   "Digest",           "Last-Modified"};
+
+// A NUL or other control character, which no URL holds and which a transport might cut or read
+// differently from the checks made here.
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
 
 } // namespace
 
@@ -127,12 +128,12 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
     const std::string nextScheme = uri::SchemeOf(nextUrl);
     if (nextScheme != "http" && nextScheme != "https")
       return response;
-    if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")
-      return response;
     // An http(s) URL without a host ("https:/x.test/", "https:x.test") is not followed: the
     // transport would take a host from its path, one that the origin check never saw.
     const uri::TOrigin nextOrigin = uri::OriginOf(nextUrl);
     if (nextOrigin.host.empty())
+      return response;
+    if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")
       return response;
 
     url_ = nextUrl;

@@ -31,8 +31,7 @@ DateTimeParts DecodeDateTime(TDateTime value);
 TDateTime LocalToUtc(TDateTime local);
 TDateTime UtcToLocal(TDateTime utc);
 
-// "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time (always 24 characters);
-// EConvertError "Invalid argument to date encode" when the UTC year is outside 1 to 9999.
+// "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time (always 24 characters).
 std::string DateTimeToISOUtc(TDateTime local);
 std::string DateToISO(TDateTime value);
 std::string TimeToISO(TDateTime value);
