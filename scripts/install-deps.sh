@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages the library, its tests and benchmarks build against.
+# Installs the Debian packages the library, its tests and benchmarks build against (clang and
+# its sanitizer runtimes and symbolizer for the clang, tsan and fuzz builds).
 # Safe to run more than once: apt-get skips what is already there.
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config python3 \
   libcurl4-openssl-dev zlib1g-dev rapidjson-dev libcpp-httplib-dev libssl-dev openssl \
-  libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata locales clang-format"
+  libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata locales clang-format \
+  clang-14 libclang-rt-14-dev llvm-14"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=""

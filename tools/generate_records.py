@@ -237,7 +237,7 @@ def record_class(t):
             lines.append(f"  void Set{p}(std::unique_ptr<{m.type}> value) noexcept;")
             fields.append(f"  records::Owned<{m.type}> {p}_;")
     if not t.members:
-        fields.append("  json::ValuePtr Json_; // the object it was read from, written back as is")
+        fields.append("  records::Owned<json::Value> Json_; // the object it was read from, written back as is")
     lines.append("")
     lines.append("  static const records::TypeInfo kTypeInfo;")
     lines.append("")

@@ -8,6 +8,9 @@
 
 namespace vx::records {
 
+// The field in which a record without members keeps the JSON object it was read from.
+using KeptJsonField = Owned<json::Value>;
+
 namespace {
 
 // Owns a half-built object so that an error leaves nothing behind.
@@ -106,7 +109,7 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
     if (member.kind == MemberKind::KeptJson) {
       // A record without members gives back the object it was read from, unchanged, unless the
       // text goes to the service, which takes such a record as an empty object.
-      const json::Value* kept = Field<json::ValuePtr>(object, member.offset).get();
+      const json::Value* kept = Field<KeptJsonField>(object, member.offset).get();
       if (kept && writer.Kept() == KeptObjects::Written) {
         for (std::size_t k = 0; k < kept->MemberCount(); ++k)
           writer.KeptMember(kept->MemberName(k), *kept->MemberValue(k));
@@ -328,8 +331,8 @@ private:
     for (std::size_t i = 0; i < type.memberCount; ++i) {
       const MemberInfo& member = type.members[i];
       if (member.kind == MemberKind::KeptJson)
-        Field<json::ValuePtr>(record.get(), member.offset) =
-            consume_ ? std::make_unique<json::Value>(std::move(*value)) : value->Clone();
+        Field<KeptJsonField>(record.get(), member.offset)
+            .reset(consume_ ? new json::Value(std::move(*value)) : value->Clone().release());
       else if (found[i])
         ReadMember(member, found[i], record.get());
     }

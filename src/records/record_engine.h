@@ -29,7 +29,7 @@ enum class MemberKind : std::uint8_t {
   DateTime,
   Bytes,
   Object,   // a nested record, record list or string list held by records::Owned
-  KeptJson, // the JSON object a record without members was read from (json::ValuePtr)
+  KeptJson, // the JSON object a record without members was read from (records::Owned<json::Value>)
 };
 
 enum class Presence : std::uint8_t { Optional, Required, Nested, Always };

@@ -128,8 +128,11 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
     const std::string nextScheme = uri::SchemeOf(nextUrl);
     if (nextScheme != "http" && nextScheme != "https")
       return response;
-    if (uri::OriginOf(nextUrl).host.empty())
-      return response; // the policy could not tell where the transport would connect
+    // An http(s) URL without a host ("https:/x.test/", "https:x.test") is not followed: the
+    // transport would take a host from its path, one that the origin check never saw.
+    const uri::TOrigin nextOrigin = uri::OriginOf(nextUrl);
+    if (nextOrigin.host.empty())
+      return response;
     if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")
       return response;
 
@@ -138,7 +141,7 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
     queryParams_.Clear();
     headers_.Remove("Authorization");
     headers_.Remove("Cookie");
-    if (!(uri::OriginOf(nextUrl) == firstOrigin))
+    if (!(nextOrigin == firstOrigin))
       headers_.Remove("Header");
     if (status == 303 || ((status == 301 || status == 302) && EqualsIgnoreCase(method_, "POST"))) {
       method_ = "GET";

@@ -20,12 +20,15 @@ protected:
   static void SetUpTestSuite() { zone_.emplace("UTC"); }
   static void TearDownTestSuite() { zone_.reset(); }
 
-  // Reads the text as a T and writes the result back; "nil" when reading gave nothing.
+public:
+  // Reads the text as a T and writes the result back; "nil" when reading gave nothing. Public,
+  // because the tests take its address as &JsonForm::Rewrite<T>.
   template <class T> std::string Rewrite(std::string_view text) const {
     std::unique_ptr<T> object = FromJson<T>(converter_, text);
     return object ? ToJson(converter_, object.get()) : "nil";
   }
 
+protected:
   TJsonConverter converter_;
 
 private:
