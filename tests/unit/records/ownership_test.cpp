@@ -2,10 +2,9 @@
 // (nil items included), and self-typed chains as deep as JSON allows read, write and free safely.
 // Leaks and double frees show under AddressSanitizer.
 #include "records/records.h"
+#include "support/run_on_stack.h"
 
-#include <functional>
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <string>
 
 namespace vx {
@@ -79,25 +78,8 @@ int Depth(const TDraftResponse* response) {
   return depth;
 }
 
-// Runs the work on a thread with the given stack, the default of a Windows host thread being 1 MiB:
-// deep nesting must fit there, sanitizers included.
-void RunOnStack(std::size_t stackSize, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, stackSize);
-  pthread_t thread;
-  auto run = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
-
 TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
-  RunOnStack(1 << 20, [] {
+  test::RunOnStack(1 << 20, [] {
     TJsonConverter converter;
     const std::string text = Chain(json::kMaxDepth);
     std::unique_ptr<TDraftResponse> chain =
@@ -116,7 +98,7 @@ TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
 }
 
 TEST(Ownership, SelfTypedChainBuiltBySetters) {
-  RunOnStack(1 << 20, [] {
+  test::RunOnStack(1 << 20, [] {
     auto chain = std::make_unique<TDraftResponse>();
     for (int i = 1; i < json::kMaxDepth; ++i) {
       auto outer = std::make_unique<TDraftResponse>();
