@@ -6,6 +6,7 @@
 #include "records/records.h"
 #include "runtime/errors.h"
 #include "support/locale.h"
+#include "support/run_on_stack.h"
 #include "support/time_zone.h"
 
 #include <algorithm>
@@ -333,6 +334,25 @@ TEST_F(ReferenceRecords, DeleteAnswerNestsItself) {
        R"({"message":"m"})"},
       {"nor is a number or an array", kRewrite<TDeleteCommandResponse>,
        R"({"id":{"id":[{}]},"exceptionMessage":""})", R"({"exceptionMessage":"","id":{}})"},
+  });
+}
+
+// Reading bounds the chain: it is as deep as the JSON text nests, and the parser refuses text
+// nested deeper than its limit. Such a chain reads, writes and frees on a host thread's stack.
+TEST_F(ReferenceRecords, DeleteAnswerChainAsDeepAsJsonNests) {
+  test::RunOnStack(1 << 20, [this] {
+    std::string text;
+    for (int i = 1; i < json::kMaxDepth; ++i)
+      text += R"({"id":)";
+    text += R"({"message":"end"})" + std::string(json::kMaxDepth - 1, '}');
+    std::unique_ptr<TDeleteCommandResponse> chain = converter_.TDeleteCommandResponseFromJson(text);
+    ASSERT_NE(chain, nullptr);
+    int depth = 0;
+    for (const TDeleteCommandResponse* answer = chain.get(); answer; answer = answer->Id())
+      ++depth;
+    EXPECT_EQ(depth, json::kMaxDepth);
+    EXPECT_EQ(converter_.TDeleteCommandResponseToJson(chain.get()), text);
+    EXPECT_EQ(converter_.TDeleteCommandResponseFromJson(R"({"id":)" + text + "}"), nullptr);
   });
 }
 
