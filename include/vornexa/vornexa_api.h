@@ -8,9 +8,7 @@
 #ifndef VORNEXA_VORNEXA_API_H
 #define VORNEXA_VORNEXA_API_H
 
-#define VORNEXA_VERSION_MAJOR 0
-#define VORNEXA_VERSION_MINOR 1
-#define VORNEXA_VERSION_PATCH 0
+#include "vornexa/vornexa_version.h"
 
 #if defined(_WIN32)
 #include <wchar.h>

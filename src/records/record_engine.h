@@ -54,10 +54,10 @@ struct TypeOps {
   void (*destroy)(void* object) noexcept;
   void* (*slotGet)(const void* slot) noexcept;
   void (*slotReset)(void* slot, void* object) noexcept;
-  std::size_t (*size)(const void* list) noexcept;            // record lists
-  void* (*at)(const void* list, std::size_t index) noexcept; // record lists
-  void (*append)(void* list, void* item);                    // record lists; owns item
-  std::vector<std::string>* (*strings)(void* list) noexcept; // string lists
+  std::size_t (*size)(const void* list) noexcept;                  // record lists
+  const void* (*at)(const void* list, std::size_t index) noexcept; // record lists
+  void (*append)(void* list, void* item);                          // record lists; owns item
+  std::vector<std::string>* (*strings)(void* list) noexcept;       // string lists
   const std::vector<std::string>* (*constStrings)(const void* list) noexcept; // string lists
 };
 
@@ -80,7 +80,7 @@ template <class T> struct Ops {
     static_cast<Owned<T>*>(slot)->reset(static_cast<T*>(object));
   }
   static std::size_t Size(const void* list) noexcept { return static_cast<const T*>(list)->size(); }
-  static void* At(const void* list, std::size_t index) noexcept {
+  static const void* At(const void* list, std::size_t index) noexcept {
     return (*static_cast<const T*>(list))[index];
   }
   static void Append(void* list, void* item) {

@@ -1,8 +1,8 @@
 // The seventeen taxpayer, general and dealer commands end to end: every command through the
 // common command suite, plus blank parameters, the dealer-login header rule and how their records
 // read odd values.
-#include "support/time_zone.h"
 #include "support/command_suite.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -138,6 +138,10 @@ const CommandCase kCommands[] = {
 #undef FIRMA
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CommandTest, ::testing::ValuesIn(kCommands), CommandName);
+
+TEST(CommandNames, CasesCoverTheTaxpayerGeneralAndDealerAreas) {
+  ExpectCoversAreas(kCommands, {"Taxpayer_", "General_", "Dealer_"});
+}
 
 TEST(CommandNames, NearMissesAreNotCommands) {
   ExpectNoSuchCommands({"Dealer_login", "Taxpayer_Check ", "Taxpayer_check", "Dealer_",

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -29,6 +31,27 @@ TEST(Ownership, SettersReplaceAndFree) {
   invoice.InvoiceDetail()->Add(std::make_unique<TIntegrationGidenFaturaMalHizmetSatirItemDto>());
   invoice.SetInvoiceDetail(std::make_unique<TIntegrationGidenFaturaMalHizmetSatirItemDtoList>());
   EXPECT_TRUE(invoice.InvoiceDetail()->empty());
+}
+
+// A const record hands out const children and a const list const items; a mutable one mutable
+// ones, all naming the same objects.
+TEST(Ownership, ConstRecordsHandOutConstChildren) {
+  using Invoice = TIntegrationGidenFaturaItemDto;
+  using Lines = TIntegrationGidenFaturaMalHizmetSatirItemDtoList;
+  using Line = TIntegrationGidenFaturaMalHizmetSatirItemDto;
+  static_assert(
+      std::is_same_v<decltype(std::declval<const Invoice&>().InvoiceDetail()), const Lines*>);
+  static_assert(std::is_same_v<decltype(std::declval<Invoice&>().InvoiceDetail()), Lines*>);
+  static_assert(std::is_same_v<decltype(std::declval<const Lines&>()[0]), const Line*>);
+  static_assert(std::is_same_v<decltype(std::declval<const Lines&>().at(0)), const Line*>);
+  static_assert(std::is_same_v<decltype(std::declval<Lines&>()[0]), Line*>);
+  static_assert(std::is_same_v<decltype(std::declval<Lines&>().at(0)), Line*>);
+
+  Invoice invoice;
+  invoice.InvoiceDetail()->Add(std::make_unique<Line>());
+  const Invoice& view = invoice;
+  EXPECT_EQ(view.InvoiceDetail(), invoice.InvoiceDetail());
+  EXPECT_EQ(view.InvoiceDetail()->at(0), invoice.InvoiceDetail()->at(0));
 }
 
 TEST(Ownership, ReadingOverAConstructorMadeListFreesIt) {

@@ -1,8 +1,8 @@
 // Date-time values, their ISO-8601 text and the local time zone.
-#include "support/time_zone.h"
 #include "platform/time_zone.h"
 #include "runtime/errors.h"
 #include "runtime/text/datetime.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
