@@ -117,11 +117,15 @@ template <class T> constexpr TypeInfo StringListType(std::string_view name) {
   return {name, TypeKind::StringList, nullptr, 0, nullptr, &kStringListOps<T>};
 }
 
+// Whether a record without members writes the object it was read from (as answers keep what the
+// service sent) or an empty object (as request bodies do: the service takes no members there).
+enum class KeptObjects : std::uint8_t { Written, Dropped };
+
 // A new JSON value for the object (JSON null for nullptr).
 json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
                      const void* object);
 std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,
-                      const void* object);
+                      const void* object, KeptObjects kept = KeptObjects::Written);
 
 // A new object owned by the caller, or nullptr when the value has the wrong kind (or, for
 // ReadText, the text is not JSON). Conversion errors propagate; nothing partial survives them.

@@ -464,4 +464,26 @@ std::size_t TLoopbackServer::RequestCount() const {
   return impl_->requests.size();
 }
 
+TUnreachableEndpoint::TUnreachableEndpoint() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (socket_ >= 0)
+      ::close(socket_);
+    throw std::runtime_error("unreachable endpoint: cannot bind 127.0.0.1");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+TUnreachableEndpoint::~TUnreachableEndpoint() {
+  ::close(socket_);
+}
+
+std::string TUnreachableEndpoint::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
 } // namespace vx::test

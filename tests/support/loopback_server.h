@@ -106,4 +106,21 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
+// An address on 127.0.0.1 where connecting is refused: a socket bound to it that never listens.
+// The port stays taken while the object lives, so no other test's server can pick it up.
+class TUnreachableEndpoint {
+public:
+  TUnreachableEndpoint();
+  ~TUnreachableEndpoint();
+  TUnreachableEndpoint(const TUnreachableEndpoint&) = delete;
+  TUnreachableEndpoint& operator=(const TUnreachableEndpoint&) = delete;
+
+  // "http://127.0.0.1:<port>/"
+  std::string BaseUrl() const;
+
+private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
 } // namespace vx::test

@@ -72,7 +72,7 @@ json::ValuePtr Sample(const records::TypeInfo& type, int depth) {
   for (std::size_t i = 0; i < type.memberCount; ++i) {
     const records::MemberInfo& member = type.members[i];
     if (member.kind == records::MemberKind::KeptJson) {
-      json::ValuePtr kept = json::Parse(R"({"kept":[1,{"x":null}],"n":"v","kept":2.50})");
+      json::ValuePtr kept = json::Parse(R"({"kept":[1,{"x":null}],"n":"v","":0,"kept":2.50})");
       for (std::size_t k = 0; k < kept->MemberCount(); ++k)
         record->Add(kept->MemberName(k), kept->MemberValue(k)->Clone());
     } else if (json::ValuePtr value = MemberSample(member, depth)) {
