@@ -1,5 +1,6 @@
 #include "runtime/errors.h"
 #include "runtime/json/json_wrapper.h"
+#include "support/locale.h"
 #include "unit/runtime/json_test_support.h"
 
 #include <clocale>
@@ -220,22 +221,13 @@ TEST(JsonWrapperRead, StringsDoublesAndBooleans) {
 
 // Number text and double reading must use "." even when the process locale says ",".
 TEST(JsonWrapperRead, DoublesIgnoreProcessLocale) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  const char* commaLocale = nullptr;
-  for (const char* name :
-       {"tr_TR.UTF-8", "tr_TR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-      commaLocale = name;
-      break;
-    }
-  }
-  if (commaLocale == nullptr)
+  const test::ScopedCommaLocale locale;
+  if (!locale.Active())
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
   EXPECT_EQ(Json().DoubleFromJsonValue(Parsed("1.5").get()), 1.5);
   EXPECT_EQ(Json().StringFromJsonValue(Parsed("1.50").get()), "1.5");
   EXPECT_EQ(Json().JsonValueToJson(*Json().DoubleToJsonValue(-2.25)), "-2.25");
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(JsonWrapperWrite, PrimitiveValues) {
