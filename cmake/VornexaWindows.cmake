@@ -1,10 +1,7 @@
 # The Windows build's dependencies. Debian has MinGW packages of zlib only: RapidJSON is
-# header-only and comes from the build machine's own headers, GoogleTest is built from the sources
-# Debian installs, and cpp-httplib (the test servers) is used header-only from its full upstream
-# header, which scripts/install-deps.sh --windows puts in VORNEXA_MINGW_INCLUDE. libcurl is not
+# header-only and comes from the build machine's own headers, and GoogleTest is built from the
+# sources Debian installs. The test servers are the tests' own (Winsock there). libcurl is not
 # used: the HTTP transport is WinHTTP.
-set(VORNEXA_MINGW_INCLUDE "/usr/local/share/vornexa-mingw/include" CACHE PATH
-  "Folder with the full (header-only) httplib.h for the Windows tests")
 
 # zlib goes into the DLL, not beside it.
 set(ZLIB_USE_STATIC_LIBS ON)
@@ -23,11 +20,4 @@ if(VORNEXA_BUILD_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   # Defines GTest::gtest and GTest::gtest_main as the Linux package does.
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-
-  if(NOT EXISTS ${VORNEXA_MINGW_INCLUDE}/httplib.h)
-    message(FATAL_ERROR "No ${VORNEXA_MINGW_INCLUDE}/httplib.h: run scripts/install-deps.sh --windows")
-  endif()
-  add_library(PkgConfig::HTTPLIB INTERFACE IMPORTED)
-  target_include_directories(PkgConfig::HTTPLIB SYSTEM INTERFACE ${VORNEXA_MINGW_INCLUDE})
-  target_link_libraries(PkgConfig::HTTPLIB INTERFACE ws2_32 crypt32)
 endif()

@@ -8,6 +8,9 @@
 
 namespace vx::records {
 
+// The field in which a record without members keeps the JSON object it was read from.
+using KeptJsonField = Owned<json::Value>;
+
 namespace {
 
 // Owns a half-built object so that an error leaves nothing behind.
@@ -104,8 +107,10 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
     if (!IsWritten(member, object))
       continue;
     if (member.kind == MemberKind::KeptJson) {
-      // A record without members gives back the object it was read from, unchanged.
-      if (const json::Value* kept = Field<json::ValuePtr>(object, member.offset).get()) {
+      // A record without members gives back the object it was read from, unchanged, unless the
+      // text goes to the service, which takes such a record as an empty object.
+      const json::Value* kept = Field<KeptJsonField>(object, member.offset).get();
+      if (kept && writer.Kept() == KeptObjects::Written) {
         for (std::size_t k = 0; k < kept->MemberCount(); ++k)
           writer.KeptMember(kept->MemberName(k), *kept->MemberValue(k));
       }
@@ -130,9 +135,12 @@ public:
 
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
 
+  KeptObjects Kept() const noexcept { return KeptObjects::Written; }
   void Key(std::string_view key) { key_ = key; }
+  // Added straight to the object, so that a member named "" goes out too: the object is kept
+  // whole, as it was read.
   void KeptMember(std::string_view name, const json::Value& value) {
-    json_.ObjAddProp(open_.back().container.get(), name, value.Clone());
+    open_.back().container->Add(name, value.Clone());
   }
   void Primitive(json::ValuePtr value) { Place(std::move(value)); }
   // The sizes are known (or, for objects, bounded) up front, so each container gets its block
@@ -179,9 +187,11 @@ private:
 // are identifiers and need no escaping.
 class TextWriter {
 public:
-  explicit TextWriter(const TCustomJsonConverter& converter) noexcept : converter_(converter) {}
+  TextWriter(const TCustomJsonConverter& converter, KeptObjects kept) noexcept
+      : converter_(converter), kept_(kept) {}
 
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
+  KeptObjects Kept() const noexcept { return kept_; }
 
   void Key(std::string_view key) {
     Separate('{');
@@ -224,6 +234,7 @@ private:
   }
 
   const TCustomJsonConverter& converter_;
+  KeptObjects kept_;
   std::string text_;
   bool afterKey_ = false;
 };
@@ -320,8 +331,8 @@ private:
     for (std::size_t i = 0; i < type.memberCount; ++i) {
       const MemberInfo& member = type.members[i];
       if (member.kind == MemberKind::KeptJson)
-        Field<json::ValuePtr>(record.get(), member.offset) =
-            consume_ ? std::make_unique<json::Value>(std::move(*value)) : value->Clone();
+        Field<KeptJsonField>(record.get(), member.offset)
+            .reset(consume_ ? new json::Value(std::move(*value)) : value->Clone().release());
       else if (found[i])
         ReadMember(member, found[i], record.get());
     }
@@ -361,8 +372,8 @@ json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type
 }
 
 std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,
-                      const void* object) {
-  TextWriter writer(converter);
+                      const void* object, KeptObjects kept) {
+  TextWriter writer(converter, kept);
   WriteObject(writer, type, object);
   return writer.Result();
 }

@@ -95,8 +95,20 @@ TEST_F(LoginExportsTest, EveryFailureIsNull) {
     EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
     EXPECT_EQ(Take(VornexaRefreshToken(u"r", 0)), std::nullopt);
   }
-  production_.Stop();
+  const TUnreachableEndpoint nowhere;
+  setenv("VORNEXA_PRODUCTION_URL", nowhere.BaseUrl().c_str(), 1);
   EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
+}
+
+// Calls an export through the host's own declaration of it. That declaration differs from the
+// header's on purpose, which clang's -fsanitize=function check would report.
+template <class Function, class... Args>
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
+VornexaChar*
+CallAsHost(Function* function, Args... args) {
+  return function(args...);
 }
 
 // Hosts pass the one-byte flag in a 32-bit slot whose upper bytes may hold anything.
@@ -119,11 +131,11 @@ TEST_F(LoginExportsTest, OnlyTheFlagsLowByteCounts) {
                        Case{0x80, u"test"}, Case{0, u"prod"}, Case{1, u"test"}}) {
     SCOPED_TRACE(c.flag);
     const std::u16string origin = c.origin;
-    EXPECT_EQ(Take(login(u"u", u"p", c.flag)), origin + u"-u");
-    EXPECT_EQ(Take(refresh(u"r", c.flag)), origin + u"-refreshed-r");
+    EXPECT_EQ(Take(CallAsHost(login, u"u", u"p", c.flag)), origin + u"-u");
+    EXPECT_EQ(Take(CallAsHost(refresh, u"r", c.flag)), origin + u"-refreshed-r");
     TLoopbackServer& chosen = origin == u"prod" ? production_ : test_;
     const std::size_t before = chosen.RequestCount();
-    Take(apiCall(u"OutboxInvoice_Get", u"t", u"{\"ettn\":\"E1\"}", c.flag));
+    Take(CallAsHost(apiCall, u"OutboxInvoice_Get", u"t", u"{\"ettn\":\"E1\"}", c.flag));
     EXPECT_EQ(chosen.RequestCount(), before + 1);
   }
 }

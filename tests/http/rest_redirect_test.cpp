@@ -152,6 +152,17 @@ TEST(Redirect, LocationWithAnotherSchemeIsNotFollowed) {
   }
 }
 
+TEST(Redirect, LocationWithControlCharactersOrWithoutHostIsNotFollowed) {
+  for (const std::string location : {"/t\x01o", "/to\x7F", "/t\to", "https:///to", "http:///"}) {
+    SCOPED_TRACE(testing::PrintToString(location));
+    TLoopbackServer server;
+    server.Route("/from", TReply::Redirect(302, location));
+    const auto response = MakeRequest("GET", server.Url("/from"))->Execute();
+    EXPECT_EQ(response->StatusCode(), 302);
+    EXPECT_EQ(server.RequestCount(), 1u);
+  }
+}
+
 TEST(Redirect, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
   for (const std::string& value : {std::string("a\r\nX-Injected: 1"), std::string("a\nb"),
                                    std::string("a\rb"), std::string("a\0b", 3)}) {
@@ -203,6 +214,45 @@ TEST(Redirect, HttpsIsNeverLeftForHttp) {
   };
   EXPECT_EQ(request.Execute()->StatusCode(), 302);
   EXPECT_EQ(request.urls, (std::vector<std::string>{"https://a.test/x", "https://b.test/y"}));
+}
+
+// Found by fuzzing: the transport reads "https:/x.test/" as host x.test, while the URL has no
+// authority (and so no host) for the origin check.
+TEST(Redirect, LocationWithoutAHostIsNotFollowed) {
+  for (const char* location : {"https:/@a.test:443/y", "https:a.test/y", "https:///a.test/y"}) {
+    SCOPED_TRACE(location);
+    TScriptedRequest request;
+    request.SetUrl("https://a.test/x");
+    request.SetMethod("GET");
+    int exchanges = 0;
+    request.script = [&](const std::string&) -> std::pair<int, std::string> {
+      ++exchanges;
+      return {302, location};
+    };
+    EXPECT_EQ(request.Execute()->StatusCode(), 302);
+    EXPECT_EQ(exchanges, 1);
+  }
+}
+
+// Found by fuzzing: the transport reads a URL only up to a NUL, so "https://other.test\0@a.test/"
+// would have kept the credential header (same origin for the policy) and gone to other.test.
+TEST(Redirect, LocationWithAControlCharacterIsNotFollowed) {
+  for (const std::string& location :
+       {std::string("https://other.test\0@a.test/y", 28), std::string("https://a.test/\x01y"),
+        std::string("https://a.test/\x7Fy"), std::string("https://a.test/\ty")}) {
+    SCOPED_TRACE(testing::PrintToString(location));
+    TScriptedRequest request;
+    request.SetUrl("https://a.test/x");
+    request.SetMethod("GET");
+    request.AddHeader("Header", "h");
+    int exchanges = 0;
+    request.script = [&](const std::string&) -> std::pair<int, std::string> {
+      ++exchanges;
+      return {302, location};
+    };
+    EXPECT_EQ(request.Execute()->StatusCode(), 302);
+    EXPECT_EQ(exchanges, 1);
+  }
 }
 
 TEST(Redirect, SameOriginKeepsHeaderAcrossDefaultPortSpelling) {

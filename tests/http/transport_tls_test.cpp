@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <httplib.h>
+#endif
 #include <thread>
 
 namespace vx {
@@ -14,10 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(CPPHTTPLIB_OPENSSL_SUPPORT)
+#define VX_TLS_TEST_SERVER 1
+#endif
+
 class Tls : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#ifndef VX_TLS_TEST_SERVER
     return;
 #endif
     dir_ = fs::temp_directory_path() / ("vx_tls_" + std::to_string(::getpid()));
@@ -33,14 +39,15 @@ protected:
   }
 
   void SetUp() override {
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#if defined(_WIN32)
+    GTEST_SKIP() << "no TLS test server: Windows builds have no OpenSSL to run one";
+#elif !defined(VX_TLS_TEST_SERVER)
     GTEST_SKIP() << "no TLS test server: this build's cpp-httplib has no OpenSSL";
 #else
     if (!haveCertificate_)
       GTEST_SKIP() << "openssl could not make a certificate";
     server_ = std::make_unique<httplib::SSLServer>((dir_ / "cert.pem").c_str(),
                                                    (dir_ / "key.pem").c_str());
-#endif
     server_->Post("/x", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("{}", "application/json");
     });
@@ -48,12 +55,15 @@ protected:
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running())
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
   }
   void TearDown() override {
+#ifdef VX_TLS_TEST_SERVER
     if (!server_)
       return;
     server_->stop();
     thread_.join();
+#endif
   }
 
   std::shared_ptr<IRestResponse> Post(const std::string& host, bool trustLocalCertificate) {
@@ -69,8 +79,10 @@ protected:
 
   static inline fs::path dir_;
   static inline bool haveCertificate_ = false;
+#ifdef VX_TLS_TEST_SERVER
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+#endif
   int port_ = 0;
 };
 

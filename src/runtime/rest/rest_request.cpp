@@ -37,6 +37,15 @@ constexpr std::array<std::string_view, 7> kContentHeaders{
     "Content-Encoding", "Content-Language", "Content-Location", "Content-Type",
     "Content-Length",   "Digest",           "Last-Modified"};
 
+// A NUL or other control character, which no URL holds and which a transport might cut or read
+// differently from the checks made here.
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 } // namespace
 
 void TNameValueList::Set(std::string_view name, std::string_view value) {
@@ -113,11 +122,16 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
 
     ++redirects;
     const std::string location = response->GetHeader("Location");
-    if (location.empty() || redirects > kMaxRedirects)
+    if (location.empty() || redirects > kMaxRedirects || HasControlCharacter(location))
       return response;
     const std::string nextUrl = uri::Resolve(currentUrl, location);
     const std::string nextScheme = uri::SchemeOf(nextUrl);
     if (nextScheme != "http" && nextScheme != "https")
+      return response;
+    // An http(s) URL without a host ("https:/x.test/", "https:x.test") is not followed: the
+    // transport would take a host from its path, one that the origin check never saw.
+    const uri::TOrigin nextOrigin = uri::OriginOf(nextUrl);
+    if (nextOrigin.host.empty())
       return response;
     if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")
       return response;
@@ -127,7 +141,7 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
     queryParams_.Clear();
     headers_.Remove("Authorization");
     headers_.Remove("Cookie");
-    if (!(uri::OriginOf(nextUrl) == firstOrigin))
+    if (!(nextOrigin == firstOrigin))
       headers_.Remove("Header");
     if (status == 303 || ((status == 301 || status == 302) && EqualsIgnoreCase(method_, "POST"))) {
       method_ = "GET";

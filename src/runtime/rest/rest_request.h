@@ -46,7 +46,8 @@ public:
   // Runs InternalExecute and follows redirects (300, 301, 302, 303, 307, 308) at most
   // kMaxRedirects times:
   //  - "Location" is resolved against the URL of the exchange that answered;
-  //  - a Location that is not http(s), or that leads from https to http, is not followed;
+  //  - a Location that is not http(s), that leads from https to http, that gives no host, or
+  //    that holds a control character (NUL included), is not followed;
   //  - "Authorization" and "Cookie" are dropped on every redirect, and "Header" too when the
   //    next URL's origin (scheme, host, port) differs from the URL first prepared;
   //  - 303, and 301/302 after POST, turn into a GET without body and content headers.

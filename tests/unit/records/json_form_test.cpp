@@ -1,8 +1,8 @@
 // The JSON form rules on real records: what is written, what reading sets, and the two
 // conversion errors.
-#include "support/time_zone.h"
 #include "records/records.h"
 #include "runtime/errors.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -20,12 +20,15 @@ protected:
   static void SetUpTestSuite() { zone_.emplace("UTC"); }
   static void TearDownTestSuite() { zone_.reset(); }
 
-  // Reads the text as a T and writes the result back; "nil" when reading gave nothing.
+public:
+  // Reads the text as a T and writes the result back; "nil" when reading gave nothing. Public,
+  // because the tests take its address as &JsonForm::Rewrite<T>.
   template <class T> std::string Rewrite(std::string_view text) const {
     std::unique_ptr<T> object = FromJson<T>(converter_, text);
     return object ? ToJson(converter_, object.get()) : "nil";
   }
 
+protected:
   TJsonConverter converter_;
 
 private:
@@ -283,7 +286,12 @@ TEST_F(JsonForm, DotlessSpellingOfTheArchiveInboundQuery) {
   request.SetPageSize(10);
   EXPECT_EQ(converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryRequestToJson(&request),
             R"({"pageSize":10})");
-  EXPECT_NE(converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryResponseFromJson("{}"), nullptr);
+  const auto response = converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryResponseFromJson(
+      R"({"totalCount":3,"data":[{}]})");
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->TotalCount(), 3);
+  ASSERT_NE(response->Data(), nullptr);
+  EXPECT_EQ(response->Data()->size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+// Every command with a fuzzed service answer, through a fake exchange. The first byte picks the
+// command, the second the answer's status and headers; the rest is the host's JSON parameters
+// and the answer body, split at the first NUL. Every call must answer with the reply envelope:
+// a JSON object whose "status" is "success" or "error", naming the command's method.
+#include "client/api_client.h"
+#include "fuzz_check.h"
+#include "handlers/command_pattern.h"
+#include "handlers/dealer_handler.h"
+#include "handlers/general_handler.h"
+#include "handlers/inbox_despatch_handler.h"
+#include "handlers/inbox_invoice_handler.h"
+#include "handlers/outbox_despatch_handler.h"
+#include "handlers/outbox_invoice_handler.h"
+#include "handlers/taxpayer_handler.h"
+#include "runtime/http/http_rest.h"
+#include "runtime/json/value.h"
+#include "runtime/text/encoding.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vx;
+
+namespace {
+
+constexpr int kStatuses[] = {200, 200, 200, 201, 204, 400, 401, 404, 500, 302};
+constexpr const char* kContentTypes[] = {"application/json; charset=utf-8", "",
+                                         "text/plain; charset=iso-8859-9",
+                                         "application/problem+json"};
+
+// Answers every exchange with the same fuzzed answer; nothing leaves the process.
+class TFakeExchange : public TRestRequest {
+public:
+  explicit TFakeExchange(const platform::THttpResponse& answer) : answer_(answer) {}
+
+protected:
+  std::shared_ptr<IRestResponse> InternalExecute() override {
+    return std::make_shared<THttpRestResponse>(answer_, nullptr);
+  }
+
+private:
+  platform::THttpResponse answer_;
+};
+
+class TFakeFactory : public IRestRequestFactory {
+public:
+  explicit TFakeFactory(platform::THttpResponse answer) : answer_(std::move(answer)) {}
+  std::shared_ptr<IRestRequest> CreateRequest() override {
+    return std::make_shared<TFakeExchange>(answer_);
+  }
+
+private:
+  platform::THttpResponse answer_;
+};
+
+std::vector<const CommandRow*> AllCommands() {
+  using Table = std::span<const CommandRow> (*)();
+  constexpr Table kTables[] = {&TTaxpayerHandler::Commands,      &TOutboxInvoiceHandler::Commands,
+                               &TInboxInvoiceHandler::Commands,  &TOutboxDespatchHandler::Commands,
+                               &TInboxDespatchHandler::Commands, &TGeneralHandler::Commands,
+                               &TDealerHandler::Commands};
+  std::vector<const CommandRow*> rows;
+  for (const Table table : kTables) {
+    for (const CommandRow& row : table())
+      rows.push_back(&row);
+  }
+  return rows;
+}
+
+const bool kZoneSet = [] { return setenv("TZ", "Europe/Istanbul", 1) == 0; }();
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  static const std::vector<const CommandRow*> commands = AllCommands();
+  if (size < 2 || !kZoneSet)
+    return 0;
+  const CommandRow& row = *commands[data[0] % commands.size()];
+  const std::string_view rest = fuzz::AsText(data + 2, size - 2);
+  const std::size_t split = std::min(rest.find('\0'), rest.size());
+  const std::string_view params = rest.substr(0, split);
+  const std::string_view body = rest.substr(std::min(split + 1, rest.size()));
+
+  platform::THttpResponse answer;
+  answer.status = kStatuses[data[1] % std::size(kStatuses)];
+  if (const char* type = kContentTypes[(data[1] >> 4) % std::size(kContentTypes)]; *type)
+    answer.headers.emplace_back("Content-Type", type);
+  answer.body.assign(body.begin(), body.end());
+
+  TVornexaApiClient client("https://service.test/");
+  client.GetConfig()->SetRequestFactory(std::make_shared<TFakeFactory>(std::move(answer)));
+  const std::string reply = RunCommandTable(std::span<const CommandRow>(&row, 1), client,
+                                            "Bearer token", params, row.name);
+
+  // The host receives the reply as UTF-16, so an invalid byte taken from the answer reaches it
+  // as U+FFFD; the text it gets must be the envelope.
+  const json::ValuePtr envelope = json::Parse(text::Utf16ToUtf8(text::Utf8ToUtf16(reply)));
+  fuzz::Check(envelope && envelope->Find("status"), "the reply is an envelope", reply);
+  const std::string_view status = envelope->Find("status")->Text();
+  fuzz::Check(status == "success" || status == "error", "the status is success or error", reply);
+  const json::Value* method = envelope->Find("method");
+  fuzz::Check(method && method->Text() == row.method, "the envelope names the method", reply);
+  return 0;
+}

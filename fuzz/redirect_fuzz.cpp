@@ -1,0 +1,133 @@
+// Redirect Location resolution and the redirect policy. The first byte picks the first URL and
+// the redirect status; the rest, split at line feeds, is the Location of each answer. Before
+// each exchange the URL is parsed as the transport parses it (libcurl's URL parser with the
+// transport's flags): the policy must see the same origin as the one the transport would
+// connect to, no "Authorization" or "Cookie" follows a redirect, and "Header" never reaches
+// another origin.
+#include "fuzz_check.h"
+#include "runtime/rest/rest_request.h"
+#include "runtime/rest/uri.h"
+
+#include <algorithm>
+#include <cctype>
+#include <curl/curl.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace vx;
+
+namespace {
+
+constexpr const char* kFirstUrls[] = {"https://api.example.test/api/Integration/Login",
+                                      "http://127.0.0.1:8080/a/b/c?d=e#f", "https://[::1]:8443/p/q",
+                                      "HTTPS://Api.Example.Test:443/x"};
+constexpr int kStatuses[] = {301, 302, 303, 307, 308, 300, 200, 304};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The origin libcurl would connect to, or nullopt when it refuses the URL.
+std::optional<uri::TOrigin> TransportOrigin(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+  if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(),
+                   CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    return std::nullopt;
+  uri::TOrigin origin;
+  const std::pair<CURLUPart, std::string*> parts[] = {{CURLUPART_SCHEME, &origin.scheme},
+                                                      {CURLUPART_HOST, &origin.host},
+                                                      {CURLUPART_PORT, &origin.port}};
+  for (const auto& [part, out] : parts) {
+    char* value = nullptr;
+    if (curl_url_get(handle.get(), part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK)
+      return std::nullopt;
+    *out = Lower(value);
+    curl_free(value);
+  }
+  return origin;
+}
+
+class TAnswer : public IRestResponse {
+public:
+  TAnswer(int status, std::string location) : status_(status), location_(std::move(location)) {}
+  int StatusCode() override { return status_; }
+  std::string ContentAsString() override { return {}; }
+  const TBytes& ContentAsBytes() override { return body_; }
+  std::string GetHeader(std::string_view name) override {
+    return Lower(std::string(name)) == "location" ? location_ : "";
+  }
+
+private:
+  int status_;
+  std::string location_;
+  TBytes body_;
+};
+
+class TRedirectingRequest : public TRestRequest {
+public:
+  TRedirectingRequest(std::vector<std::string> locations, int status)
+      : locations_(std::move(locations)), status_(status) {}
+
+protected:
+  std::shared_ptr<IRestResponse> InternalExecute() override {
+    const std::string url = BuildUrl();
+    const std::optional<uri::TOrigin> transport = TransportOrigin(url);
+    if (exchanges_++ == 0) {
+      first_ = transport;
+      firstPolicy_ = uri::OriginOf(url);
+    } else {
+      fuzz::Check(!Headers().Find("Authorization") && !Headers().Find("Cookie"),
+                  "credentials are dropped on a redirect", url);
+      if (transport && first_) {
+        const bool policySame = uri::OriginOf(url) == firstPolicy_;
+        fuzz::Check(policySame == (*transport == *first_),
+                    "the policy sees the origin the transport connects to", url);
+        if (!(*transport == *first_))
+          fuzz::Check(!Headers().Find("Header"), "\"Header\" stays with its origin", url);
+      }
+    }
+    const std::size_t next = exchanges_ - 1;
+    if (next >= locations_.size())
+      return std::make_shared<TAnswer>(200, "");
+    return std::make_shared<TAnswer>(status_, locations_[next]);
+  }
+
+private:
+  std::vector<std::string> locations_;
+  int status_;
+  int exchanges_ = 0;
+  std::optional<uri::TOrigin> first_;
+  uri::TOrigin firstPolicy_;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  if (size < 1)
+    return 0;
+  std::vector<std::string> locations;
+  std::string_view rest = fuzz::AsText(data + 1, size - 1);
+  while (!rest.empty() && locations.size() < 8) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    locations.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  // Resolution alone, against every first URL.
+  for (const char* base : kFirstUrls) {
+    for (const std::string& location : locations)
+      uri::OriginOf(uri::Resolve(base, location));
+  }
+  TRedirectingRequest request(locations, kStatuses[(data[0] >> 2) % std::size(kStatuses)]);
+  request.SetUrl(kFirstUrls[data[0] % std::size(kFirstUrls)]);
+  request.SetMethod((data[0] & 0x80) ? "POST" : "GET");
+  request.AddHeader("Authorization", "Bearer secret");
+  request.AddHeader("Cookie", "session=secret");
+  request.AddHeader("Header", "{\"credential\":\"secret\"}");
+  request.AddBody("{}");
+  request.Execute();
+  return 0;
+}
