@@ -82,6 +82,15 @@ void WriteString(std::string_view text, std::string& out) {
   out.push_back('"');
 }
 
+// The length of WriteString's text for these bytes.
+std::size_t WrittenStringSize(std::string_view text) noexcept {
+  std::size_t size = text.size() + 2;
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); (p = PlainRunEnd(p, end)) != end; ++p)
+    size += kEscapes[static_cast<unsigned char>(*p)] == 'u' ? 5 : 1;
+  return size;
+}
+
 } // namespace
 
 struct Value::Impl {
@@ -286,6 +295,36 @@ struct Value::Impl {
       break;
     }
     }
+  }
+
+  // The length of Write's text, so that a whole document is written into one block of the
+  // right size instead of one that grows by doubling (which, for a large reply, holds the old
+  // and the new block at once).
+  static std::size_t WrittenSize(const Value& value) noexcept {
+    switch (value.GetKind()) {
+    case Kind::Null:
+    case Kind::True:
+      return 4;
+    case Kind::False:
+      return 5;
+    case Kind::Number:
+      return value.Text().size();
+    case Kind::String:
+      return WrittenStringSize(value.Text());
+    case Kind::Array: {
+      std::size_t size = 2;
+      for (const Value& item : Items<Value>(value))
+        size += WrittenSize(item) + 1;
+      return size - (value.rep_.large.size != 0);
+    }
+    case Kind::Object: {
+      std::size_t size = 2;
+      for (const Member& member : Items<Member>(value))
+        size += WrittenStringSize(member.name.Text()) + WrittenSize(member.value) + 2;
+      return size - (value.rep_.large.size != 0);
+    }
+    }
+    return 0;
   }
 
   // Every item was followed by ","; the last one becomes the closing bracket.
@@ -515,7 +554,10 @@ void WriteTo(const Value& value, std::string& out) {
 
 std::string Write(const Value& value) {
   std::string out;
+  const std::size_t size = Value::Impl::WrittenSize(value);
+  out.reserve(size);
   WriteTo(value, out);
+  assert(out.size() == size);
   return out;
 }
 

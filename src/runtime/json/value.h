@@ -83,6 +83,7 @@ private:
   struct Impl;
   friend ValuePtr Parse(std::string_view text);
   friend void WriteTo(const Value& value, std::string& out);
+  friend std::string Write(const Value& value);
 
   // 16 bytes per value, so that the many short keys and texts of a document stay compact.
   // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements
