@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vx {
 
@@ -34,7 +35,7 @@ public:
     auto request = Prepare(Op, Header);
     request->AddBody(ToJson(Converter(), Body));
     std::string answer = Exchange(Op, *request);
-    std::unique_ptr<Resp> result = FromJson<Resp>(Converter(), answer);
+    std::unique_ptr<Resp> result = FromJson<Resp>(Converter(), std::move(answer));
     Completed(Op);
     return result;
   }

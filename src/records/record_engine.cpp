@@ -377,4 +377,10 @@ void* ReadText(const TCustomJsonConverter& converter, const TypeInfo& type, std:
   return Reader(converter, true).Read(type, value.get());
 }
 
+void* ReadOwnedText(const TCustomJsonConverter& converter, const TypeInfo& type,
+                    std::string&& text) {
+  const json::ValuePtr value = converter.Json().OwnedJsonToJsonValue(std::move(text));
+  return Reader(converter, true).Read(type, value.get());
+}
+
 } // namespace vx::records

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace vx {
 namespace json {
@@ -257,6 +258,10 @@ std::string TJsonWrapper::JsonValueToJson(const json::Value& Value) const {
 
 json::ValuePtr TJsonWrapper::JsonToJsonValue(std::string_view Value) const {
   return json::Parse(Value);
+}
+
+json::ValuePtr TJsonWrapper::OwnedJsonToJsonValue(std::string&& Value) const {
+  return json::ParseOwned(std::move(Value));
 }
 
 const TJsonWrapper& DefaultJsonWrapper() {

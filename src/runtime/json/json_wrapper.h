@@ -43,6 +43,8 @@ public:
   virtual bool IsNull(const json::Value* Value) const;
   virtual std::string JsonValueToJson(const json::Value& Value) const;
   virtual json::ValuePtr JsonToJsonValue(std::string_view Value) const; // nullptr when not JSON
+  // The same over text it takes over, parsed without a copy.
+  virtual json::ValuePtr OwnedJsonToJsonValue(std::string&& Value) const;
 
 private:
   // Whether a number text stands for a non-integer: it holds "." or a "-" after its second

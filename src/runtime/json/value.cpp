@@ -527,25 +527,36 @@ ValuePtr Value::Clone() const {
   return std::make_unique<Value>(Impl::Clone(*this));
 }
 
-ValuePtr Parse(std::string_view text) {
+// Parses the `size` bytes at `text`, which end with a NUL byte at text[size]. Strings are decoded
+// in place: this spares the reader from pushing every byte of every string through its own
+// stack, which costs more than a copy of the text. The bytes are garbage afterwards.
+ValuePtr ParseInPlace(char* text, std::size_t size) {
   constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
                               rapidjson::kParseIterativeFlag |
                               rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
-  // Strings are decoded in place in a private, NUL-terminated copy of the text: this spares the
-  // reader from pushing every byte of every string through its own stack, which costs more than
-  // the copy.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-  std::copy(text.begin(), text.end(), buffer.get());
-  buffer[text.size()] = '\0';
-  rapidjson::InsituStringStream stream(buffer.get());
+  rapidjson::InsituStringStream stream(text);
   rapidjson::Reader reader;
   Value::Impl::TreeBuilder builder;
   if (reader.Parse<kFlags>(stream, builder).IsError())
     return nullptr;
   // The reader takes a NUL byte for the end of the text; anything after one is trailing text.
-  if (stream.Tell() != text.size())
+  if (stream.Tell() != size)
     return nullptr;
   return builder.Result();
+}
+
+ValuePtr Parse(std::string_view text) {
+  const auto buffer = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+  std::copy(text.begin(), text.end(), buffer.get());
+  buffer[text.size()] = '\0';
+  return ParseInPlace(buffer.get(), text.size());
+}
+
+ValuePtr ParseOwned(std::string&& text) {
+  // A std::string keeps a NUL after its last byte, so its own block serves; it is freed as soon
+  // as the tree is built.
+  std::string owned = std::move(text);
+  return ParseInPlace(owned.data(), owned.size());
 }
 
 void WriteTo(const Value& value, std::string& out) {

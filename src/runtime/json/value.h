@@ -81,7 +81,7 @@ public:
 
 private:
   struct Impl;
-  friend ValuePtr Parse(std::string_view text);
+  friend ValuePtr ParseInPlace(char* text, std::size_t size);
   friend void WriteTo(const Value& value, std::string& out);
   friend std::string Write(const Value& value);
 
@@ -113,6 +113,9 @@ private:
 // 8259 allows, numbers have a range limit: one whose exponent or integer part puts it well
 // beyond double's range (such as 1e400) does not parse; its text is kept otherwise.
 ValuePtr Parse(std::string_view text);
+// The same, reading the text where it lies instead of from a copy: a large answer is then held
+// once, not twice, while it is parsed. The text is taken over and released before returning.
+ValuePtr ParseOwned(std::string&& text);
 
 // Compact text: no whitespace, RFC 8259 string escaping, numbers as their text.
 std::string Write(const Value& value);

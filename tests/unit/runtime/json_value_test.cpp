@@ -9,6 +9,19 @@ namespace {
 
 using namespace std::string_literals;
 
+// Both entry points, from a view of the text (parsed from a copy) and from text handed over
+// (parsed where it lies), must read every text alike.
+template <class Check> void ForBothParses(const std::string& text, Check check) {
+  {
+    SCOPED_TRACE("Parse");
+    check(Parse(text));
+  }
+  {
+    SCOPED_TRACE("ParseOwned");
+    check(ParseOwned(std::string(text)));
+  }
+}
+
 std::string Nested(int depth, std::string_view open, std::string_view inner,
                    std::string_view close) {
   std::string text;
@@ -108,13 +121,14 @@ TEST(JsonParse, AcceptsOneValueAndRejectsEverythingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const ValuePtr value = Parse(c.text);
-    if (c.written == nullptr) {
-      EXPECT_EQ(value, nullptr);
-    } else {
-      ASSERT_NE(value, nullptr);
-      EXPECT_EQ(Write(*value), c.written);
-    }
+    ForBothParses(c.text, [&](const ValuePtr& value) {
+      if (c.written == nullptr) {
+        EXPECT_EQ(value, nullptr);
+      } else {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(Write(*value), c.written);
+      }
+    });
   }
 }
 
@@ -146,13 +160,14 @@ TEST(JsonParse, CapsNestingDepth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 8) + "... of " + std::to_string(c.text.size()));
-    const ValuePtr value = Parse(c.text);
-    ASSERT_EQ(value != nullptr, c.parses);
-    if (value) {
-      // The deepest tree allowed is written, copied and freed without trouble.
-      EXPECT_EQ(Write(*value), c.text);
-      EXPECT_EQ(Write(*value->Clone()), c.text);
-    }
+    ForBothParses(c.text, [&](const ValuePtr& value) {
+      ASSERT_EQ(value != nullptr, c.parses);
+      if (value) {
+        // The deepest tree allowed is written, copied and freed without trouble.
+        EXPECT_EQ(Write(*value), c.text);
+        EXPECT_EQ(Write(*value->Clone()), c.text);
+      }
+    });
   }
 }
 
