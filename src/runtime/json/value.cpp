@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -91,16 +92,94 @@ std::size_t WrittenStringSize(std::string_view text) noexcept {
   return size;
 }
 
+// The texts and containers of a parsed document take their blocks from chunks: a block is cut from
+// the current chunk by moving a pointer, and each chunk counts its live blocks and goes when the
+// last of them is released. A block thus lives exactly as long as the value that owns it,
+// wherever that value moves (into a record, out of its document, to another thread), while a
+// document costs a few large allocations instead of one per text and container, and frees its
+// memory in the same few pieces.
+struct Chunk {
+  std::atomic<std::size_t> live; // blocks not yet released, plus one while blocks are cut from it
+};
+
+// Written before each block; sized so that the block after it is aligned for values.
+struct alignas(std::max(alignof(Value), alignof(void*))) BlockHeader {
+  Chunk* chunk;
+};
+
+void ReleaseChunk(Chunk* chunk) noexcept {
+  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    chunk->~Chunk();
+    ::operator delete(chunk);
+  }
+}
+
+void ReleaseBlock(void* block) noexcept {
+  ReleaseChunk((static_cast<BlockHeader*>(block) - 1)->chunk);
+}
+
+class ChunkAllocator {
+public:
+  ChunkAllocator() = default;
+  ChunkAllocator(const ChunkAllocator&) = delete;
+  ChunkAllocator& operator=(const ChunkAllocator&) = delete;
+  ~ChunkAllocator() { Retire(); }
+
+  // A block of `size` bytes, or nullptr for a block too large to share a chunk (which the caller
+  // then allocates on its own).
+  void* Allocate(std::size_t size) {
+    constexpr std::size_t kAlign = sizeof(BlockHeader);
+    const std::size_t needed = sizeof(BlockHeader) + (size + kAlign - 1) / kAlign * kAlign;
+    if (needed > kLargestBlock)
+      return nullptr;
+    if (static_cast<std::size_t>(end_ - next_) < needed)
+      Renew();
+    auto* header = reinterpret_cast<BlockHeader*>(next_);
+    header->chunk = chunk_;
+    chunk_->live.fetch_add(1, std::memory_order_relaxed);
+    next_ += needed;
+    return header + 1;
+  }
+
+private:
+  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+  static constexpr std::size_t kLargestBlock = kChunkBytes / 8;
+  static constexpr std::size_t kFirstBlock =
+      (sizeof(Chunk) + sizeof(BlockHeader) - 1) / sizeof(BlockHeader) * sizeof(BlockHeader);
+
+  void Renew() {
+    void* memory = ::operator new(kChunkBytes);
+    Retire();
+    chunk_ = new (memory) Chunk{1};
+    next_ = static_cast<char*>(memory) + kFirstBlock;
+    end_ = static_cast<char*>(memory) + kChunkBytes;
+  }
+  void Retire() noexcept {
+    if (chunk_)
+      ReleaseChunk(chunk_);
+    chunk_ = nullptr;
+    next_ = end_ = nullptr;
+  }
+
+  Chunk* chunk_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
 } // namespace
 
 struct Value::Impl {
-  // Second byte of a text value: its inline length, or kHeapText when it lives on the heap.
+  // Second byte of a text value: its inline length, or kHeapText when it lives in a heap block
+  // of its own, or kChunkText when in a chunk's block.
   static constexpr std::uint8_t kHeapText = 0xFF;
+  static constexpr std::uint8_t kChunkText = 0xFE;
   static constexpr std::size_t kInlineText = sizeof(Small::chars);
   // Second byte of a container: kExactBlock when its block holds exactly `size` slots (as
   // parsing and Clone build it); otherwise the base-2 logarithm of its block's slot count, which
   // grows by doubling, so no capacity field is needed.
+  // kChunkBlock: the same, in a chunk's block.
   static constexpr std::uint8_t kExactBlock = 0xFF;
+  static constexpr std::uint8_t kChunkBlock = 0xFE;
 
   struct Member {
     Value name; // a String value, so short names stay inline too
@@ -114,7 +193,7 @@ struct Value::Impl {
     return {Slots<T>(value), value.rep_.large.size};
   }
 
-  static Value MakeText(Kind kind, std::string_view text) {
+  static Value MakeText(Kind kind, std::string_view text, ChunkAllocator* chunks = nullptr) {
     Value value;
     if (text.size() <= kInlineText) {
       value.rep_.small.kind = kind;
@@ -126,9 +205,12 @@ struct Value::Impl {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("JSON text value too long");
     }
-    auto* chars = new char[text.size()];
-    std::memcpy(chars, text.data(), text.size());
-    value.rep_.large = Large{kind, kHeapText, 0, static_cast<std::uint32_t>(text.size()), chars};
+    void* block = chunks ? chunks->Allocate(text.size()) : nullptr;
+    const std::uint8_t mode = block ? kChunkText : kHeapText;
+    if (!block)
+      block = new char[text.size()];
+    std::memcpy(block, text.data(), text.size());
+    value.rep_.large = Large{kind, mode, 0, static_cast<std::uint32_t>(text.size()), block};
     return value;
   }
 
@@ -146,25 +228,39 @@ struct Value::Impl {
 
   // A container of exactly `count` slots, slot i made by makeSlot(i).
   template <class T, class MakeSlot>
-  static Value MakeContainer(Kind kind, std::size_t count, MakeSlot makeSlot) {
-    T* slots = count == 0 ? nullptr : static_cast<T*>(::operator new(count * sizeof(T)));
+  static Value MakeContainer(Kind kind, std::size_t count, MakeSlot makeSlot,
+                             ChunkAllocator* chunks = nullptr) {
+    void* block = chunks && count != 0 ? chunks->Allocate(count * sizeof(T)) : nullptr;
+    const std::uint8_t mode = block ? kChunkBlock : kExactBlock;
+    if (!block && count != 0)
+      block = ::operator new(count * sizeof(T));
+    T* slots = static_cast<T*>(block);
     std::size_t built = 0;
     try {
       for (; built < count; ++built)
         new (slots + built) T(makeSlot(built));
     } catch (...) {
       std::destroy_n(slots, built);
-      ::operator delete(slots);
+      FreeBlock(slots, mode);
       throw;
     }
     Value value;
-    value.rep_.large = Large{kind, kExactBlock, 0, static_cast<std::uint32_t>(count), slots};
+    value.rep_.large = Large{kind, mode, 0, static_cast<std::uint32_t>(count), slots};
     return value;
+  }
+
+  // Frees a container's block by its mode byte.
+  static void FreeBlock(void* block, std::uint8_t mode) noexcept {
+    if (mode == kChunkBlock)
+      ReleaseBlock(block);
+    else
+      ::operator delete(block);
   }
 
   static std::size_t Capacity(const Value& container) noexcept {
     const Large& rep = container.rep_.large;
-    return rep.mode == kExactBlock ? rep.size : std::size_t{1} << rep.mode;
+    return rep.mode == kExactBlock || rep.mode == kChunkBlock ? rep.size
+                                                              : std::size_t{1} << rep.mode;
   }
 
   // Moves the slots into a new block of std::bit_ceil(count) slots.
@@ -175,7 +271,7 @@ struct Value::Impl {
     T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
     std::uninitialized_move_n(slots, rep.size, grown);
     std::destroy_n(slots, rep.size);
-    ::operator delete(slots);
+    FreeBlock(slots, rep.mode);
     rep.data = grown;
     rep.mode = static_cast<std::uint8_t>(std::countr_zero(capacity));
   }
@@ -213,7 +309,7 @@ struct Value::Impl {
   static bool OwnsHeap(const Value& value) noexcept {
     const Kind kind = value.GetKind();
     return kind == Kind::Array || kind == Kind::Object ||
-           (IsText(kind) && value.rep_.small.size == kHeapText);
+           (IsText(kind) && value.rep_.small.size > kInlineText);
   }
 
   static void Release(Value& value) noexcept {
@@ -222,14 +318,16 @@ struct Value::Impl {
     case Kind::Number:
       if (value.rep_.small.size == kHeapText)
         delete[] Slots<char>(value);
+      else if (value.rep_.small.size == kChunkText)
+        ReleaseBlock(value.rep_.large.data);
       break;
     case Kind::Array:
       std::ranges::destroy(Items<Value>(value));
-      ::operator delete(value.rep_.large.data);
+      FreeBlock(value.rep_.large.data, value.rep_.large.mode);
       break;
     case Kind::Object:
       std::ranges::destroy(Items<Member>(value));
-      ::operator delete(value.rep_.large.data);
+      FreeBlock(value.rep_.large.data, value.rep_.large.mode);
       break;
     default:
       break;
@@ -348,10 +446,10 @@ struct Value::Impl {
     bool Null() { return Push(Value()); }
     bool Bool(bool value) { return Push(MakeKind(value ? Kind::True : Kind::False)); }
     bool RawNumber(const char* text, SizeType length, bool) {
-      return Push(MakeText(Kind::Number, {text, length}));
+      return Push(MakeText(Kind::Number, {text, length}, &chunks_));
     }
     bool String(const char* text, SizeType length, bool) {
-      return Push(MakeText(Kind::String, {text, length}));
+      return Push(MakeText(Kind::String, {text, length}, &chunks_));
     }
     bool StartObject() { return ++depth_ <= kMaxDepth; }
     bool StartArray() { return ++depth_ <= kMaxDepth; }
@@ -383,11 +481,12 @@ struct Value::Impl {
       const std::size_t first = stack_.size() - count * stackSlots;
       Value* items = stack_.data() + first;
       Value container = MakeContainer<T>(
-          kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); });
+          kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); }, &chunks_);
       stack_.resize(first);
       return Push(std::move(container));
     }
 
+    ChunkAllocator chunks_;
     std::vector<Value> stack_;
     int depth_ = 0;
   };
@@ -443,7 +542,7 @@ Kind Value::GetKind() const noexcept {
 std::string_view Value::Text() const noexcept {
   if (!IsText(GetKind()))
     return {};
-  if (rep_.small.size != Impl::kHeapText)
+  if (rep_.small.size <= Impl::kInlineText)
     return {rep_.small.chars, rep_.small.size};
   return {static_cast<const char*>(rep_.large.data), rep_.large.size};
 }

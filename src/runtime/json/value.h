@@ -6,6 +6,10 @@
 // Strings are UTF-8. A container owns its children. Values are movable, not copyable
 // (Clone() makes a deep copy).
 //
+// A parsed document's texts and containers are cut from a few large shared blocks, each freed
+// when the last value using it goes. Any value may therefore be moved out of its document and
+// outlive it; it keeps only the blocks its own parts lie in.
+//
 // Nesting is capped at kMaxDepth levels: deeper text does not parse, so every recursive walk
 // over a tree (write, clone, destroy) stays within a bounded, small stack.
 #include <cstddef>
@@ -87,7 +91,8 @@ private:
 
   // 16 bytes per value, so that the many short keys and texts of a document stay compact.
   // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements
-  // or members of a container, live in one heap block that the value owns. The first byte is
+  // or members of a container, live in one block that the value owns (its own heap block, or
+  // one cut from a parsed document's shared blocks). The first byte is
   // always the kind; see value.cpp for the meaning of the second.
   struct Small {
     Kind kind;

@@ -246,6 +246,35 @@ TEST(JsonContainers, ReserveKeepsContentAndGrowsBeyondIt) {
   EXPECT_EQ(Write(*text), "\"not a container\"");
 }
 
+// A parsed document's texts and containers share large blocks; a part taken out of it keeps
+// what it needs, so it stays whole after the document and every other part are gone, and can
+// still grow.
+TEST(JsonValue, PartsTakenOutOfAParsedDocumentOutliveIt) {
+  std::string text = R"({"items":[)";
+  for (int i = 0; i < 3000; ++i)
+    text += (i ? "," : "") + R"({"name":"item number )"s + std::to_string(i) + R"( of many"})";
+  const std::string longText(20000, 'x'); // too large to share a block
+  text += R"(],"long":")" + longText + R"(","last":["a text past the inline size"]})";
+  auto document = ParseOwned(std::string(text));
+  ASSERT_NE(document, nullptr);
+
+  ValuePtr last = document->Remove("last");
+  auto first = std::make_unique<Value>(std::move(*document->Find("items")->At(0)));
+  auto middle = std::make_unique<Value>(std::move(*document->Find("items")->At(1500)));
+  ValuePtr longValue = document->Remove("long");
+  document.reset();
+
+  EXPECT_EQ(Write(*first), R"({"name":"item number 0 of many"})");
+  EXPECT_EQ(Write(*middle), R"({"name":"item number 1500 of many"})");
+  EXPECT_EQ(longValue->Text(), longText);
+  last->Append(Value::MakeString("another text past the inline size"));
+  middle->Add("more", Value::MakeString("a member added after parsing"));
+  first.reset();
+  EXPECT_EQ(Write(*last), R"(["a text past the inline size","another text past the inline size"])");
+  EXPECT_EQ(Write(*middle),
+            R"({"name":"item number 1500 of many","more":"a member added after parsing"})");
+}
+
 TEST(JsonValue, CloneIsDeepAndMoveLeavesNull) {
   auto original = Parse(R"({"list":[{"name":"a name longer than inline"}],"n":7})");
   ASSERT_NE(original, nullptr);
