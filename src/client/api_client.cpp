@@ -2,21 +2,21 @@
 
 namespace vx {
 
-TVornexaApiClient::TVornexaApiClient(std::string_view AServerUrl)
-    : TVornexaApiClient(TVornexaApiConfig(AServerUrl)) {}
+TVornexaApiClient::TVornexaApiClient(std::string_view serverUrl)
+    : TVornexaApiClient(TVornexaApiConfig(serverUrl)) {}
 
-TVornexaApiClient::TVornexaApiClient(const TVornexaApiConfig& Config)
-    : TVornexaApiClient(std::make_shared<TCustomRestClient>([&Config] {
-        auto config = std::make_shared<TCustomRestConfig>();
-        config->SetBaseUrl(Config.ServerUrl());
-        return config;
+TVornexaApiClient::TVornexaApiClient(const TVornexaApiConfig& config)
+    : TVornexaApiClient(std::make_shared<TCustomRestClient>([&config] {
+        auto restConfig = std::make_shared<TCustomRestConfig>();
+        restConfig->SetBaseUrl(config.ServerUrl());
+        return restConfig;
       }())) {}
 
-TVornexaApiClient::TVornexaApiClient(std::shared_ptr<IRestClient> RestClient)
-    : FRestClient(std::move(RestClient)) {}
+TVornexaApiClient::TVornexaApiClient(std::shared_ptr<IRestClient> restClient)
+    : restClient_(std::move(restClient)) {}
 
 std::shared_ptr<IRestConfig> TVornexaApiClient::GetConfig() {
-  return FRestClient->GetConfig();
+  return restClient_->GetConfig();
 }
 
 // Each accessor: a new service object over the client's one configuration.

@@ -31,21 +31,21 @@ public:
 // Carries the base URL into the client's constructor.
 class TVornexaApiConfig {
 public:
-  explicit TVornexaApiConfig(std::string_view AServerUrl) : FServerUrl(AServerUrl) {}
-  const std::string& ServerUrl() const { return FServerUrl; }
+  explicit TVornexaApiConfig(std::string_view serverUrl) : serverUrl_(serverUrl) {}
+  const std::string& ServerUrl() const { return serverUrl_; }
 
 private:
-  std::string FServerUrl;
+  std::string serverUrl_;
 };
 
 class TVornexaApiClient : public IVornexaApiClient {
 public:
-  explicit TVornexaApiClient(std::string_view AServerUrl);
-  // A new TCustomRestConfig (with DefaultRequestFactory()) for Config.ServerUrl().
-  explicit TVornexaApiClient(const TVornexaApiConfig& Config);
-  explicit TVornexaApiClient(std::shared_ptr<IRestClient> RestClient);
+  explicit TVornexaApiClient(std::string_view serverUrl);
+  // A new TCustomRestConfig (with DefaultRequestFactory()) for config.ServerUrl().
+  explicit TVornexaApiClient(const TVornexaApiConfig& config);
+  explicit TVornexaApiClient(std::shared_ptr<IRestClient> restClient);
 
-  const std::shared_ptr<IRestClient>& RestClient() const { return FRestClient; }
+  const std::shared_ptr<IRestClient>& RestClient() const { return restClient_; }
 
   std::shared_ptr<IRestConfig> GetConfig() override;
   std::shared_ptr<ILoginService> Login() override;
@@ -61,7 +61,7 @@ public:
   std::shared_ptr<IBayiFirmaIslemleriService> BayiFirmaIslemleri() override;
 
 private:
-  std::shared_ptr<IRestClient> FRestClient;
+  std::shared_ptr<IRestClient> restClient_;
 };
 
 } // namespace vx

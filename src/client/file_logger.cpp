@@ -43,11 +43,11 @@ void WriteLogTo(const std::filesystem::path& logFolder, std::string_view message
   }
 }
 
-void WriteLog(std::string_view Message) {
+void WriteLog(std::string_view message) {
   try {
     const std::filesystem::path exe = platform::ExecutablePath();
     if (!exe.empty())
-      WriteLogTo(exe.parent_path() / "logs", Message);
+      WriteLogTo(exe.parent_path() / "logs", message);
   } catch (...) {
   }
 }

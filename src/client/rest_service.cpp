@@ -20,31 +20,31 @@ std::unique_ptr<TCustomJsonConverter> TRestService::CreateConverter() {
   return std::make_unique<TJsonConverter>();
 }
 
-std::shared_ptr<IRestRequest> TRestService::Prepare(const TOperation& Op,
-                                                    const std::string& Header) {
-  LogStep(Op, "Starting request");
-  auto request = CreateRequest(Op.Path, "POST");
-  request->AddHeader("Header", Header);
+std::shared_ptr<IRestRequest> TRestService::Prepare(const TOperation& op,
+                                                    const std::string& header) {
+  LogStep(op, "Starting request");
+  auto request = CreateRequest(op.Path, "POST");
+  request->AddHeader("Header", header);
   return request;
 }
 
-std::string TRestService::Exchange(const TOperation& Op, IRestRequest& Request) {
-  Request.AddHeader("Content-Type", "application/json");
-  Request.AddHeader("Accept", "application/json");
-  LogStep(Op, "Request prepared, executing...");
-  const std::shared_ptr<IRestResponse> response = Request.Execute();
+std::string TRestService::Exchange(const TOperation& op, IRestRequest& request) {
+  request.AddHeader("Content-Type", "application/json");
+  request.AddHeader("Accept", "application/json");
+  LogStep(op, "Request prepared, executing...");
+  const std::shared_ptr<IRestResponse> response = request.Execute();
   // Read before the status check: a refused answer is logged with its whole body.
   std::string text = response->ContentAsString();
-  if (Op.Tracing == Trace::Logged) {
-    LogStep(Op, "Response received with status: " + std::to_string(response->StatusCode()) +
+  if (op.Tracing == Trace::Logged) {
+    LogStep(op, "Response received with status: " + std::to_string(response->StatusCode()) +
                     ", content: " + text);
   }
   CheckResponse(response);
   return text;
 }
 
-void TRestService::Completed(const TOperation& Op) {
-  LogStep(Op, "Successfully completed");
+void TRestService::Completed(const TOperation& op) {
+  LogStep(op, "Successfully completed");
 }
 
 } // namespace vx

@@ -27,16 +27,16 @@ public:
   // The service's converter, made on first use.
   TJsonConverter& Converter();
 
-  // The service-operation pattern: POST Body's JSON to Op.Path with "Header" (when not empty),
+  // The service-operation pattern: POST body's JSON to op.Path with "Header" (when not empty),
   // "Content-Type" and "Accept" of "application/json"; check the status; read the answer with
   // FromJson (nullptr when it is not a JSON object).
   template <class Resp, class Req>
-  std::unique_ptr<Resp> Post(const TOperation& Op, const std::string& Header, const Req* Body) {
-    auto request = Prepare(Op, Header);
-    request->AddBody(ToJson(Converter(), Body));
-    std::string answer = Exchange(Op, *request);
+  std::unique_ptr<Resp> Post(const TOperation& op, const std::string& header, const Req* body) {
+    auto request = Prepare(op, header);
+    request->AddBody(ToJson(Converter(), body));
+    std::string answer = Exchange(op, *request);
     std::unique_ptr<Resp> result = FromJson<Resp>(Converter(), std::move(answer));
-    Completed(Op);
+    Completed(op);
     return result;
   }
 
@@ -44,9 +44,9 @@ protected:
   std::unique_ptr<TCustomJsonConverter> CreateConverter() override;
 
 private:
-  std::shared_ptr<IRestRequest> Prepare(const TOperation& Op, const std::string& Header);
-  std::string Exchange(const TOperation& Op, IRestRequest& Request);
-  void Completed(const TOperation& Op);
+  std::shared_ptr<IRestRequest> Prepare(const TOperation& op, const std::string& header);
+  std::string Exchange(const TOperation& op, IRestRequest& request);
+  void Completed(const TOperation& op);
 };
 
 } // namespace vx

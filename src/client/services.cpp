@@ -3,16 +3,16 @@
 namespace vx {
 
 std::unique_ptr<TIntegrationLoginCommandResponse>
-TLoginService::Login(const TIntegrationLoginCommandRequest* Body) {
+TLoginService::Login(const TIntegrationLoginCommandRequest* body) {
   static constexpr TOperation kLogin{"Login", "/api/IntegrationKullanici/Login", Trace::None};
-  return Post<TIntegrationLoginCommandResponse>(kLogin, {}, Body);
+  return Post<TIntegrationLoginCommandResponse>(kLogin, {}, body);
 }
 
 std::unique_ptr<TIntegrationRefreshTokenCommandResponse>
-TRefreshTokenService::RefreshToken(const TIntegrationRefreshTokenCommandRequest* Body) {
+TRefreshTokenService::RefreshToken(const TIntegrationRefreshTokenCommandRequest* body) {
   static constexpr TOperation kRefresh{"RefreshToken", "/api/IntegrationKullanici/RefreshToken",
                                        Trace::None};
-  return Post<TIntegrationRefreshTokenCommandResponse>(kRefresh, {}, Body);
+  return Post<TIntegrationRefreshTokenCommandResponse>(kRefresh, {}, body);
 }
 
 } // namespace vx

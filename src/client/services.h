@@ -22,28 +22,28 @@ class ILoginService {
 public:
   virtual ~ILoginService() = default;
   virtual std::unique_ptr<TIntegrationLoginCommandResponse>
-  Login(const TIntegrationLoginCommandRequest* Body) = 0;
+  Login(const TIntegrationLoginCommandRequest* body) = 0;
 };
 
 class IRefreshTokenService {
 public:
   virtual ~IRefreshTokenService() = default;
   virtual std::unique_ptr<TIntegrationRefreshTokenCommandResponse>
-  RefreshToken(const TIntegrationRefreshTokenCommandRequest* Body) = 0;
+  RefreshToken(const TIntegrationRefreshTokenCommandRequest* body) = 0;
 };
 
 class TLoginService : public TRestService, public ILoginService {
 public:
   using TRestService::TRestService;
   std::unique_ptr<TIntegrationLoginCommandResponse>
-  Login(const TIntegrationLoginCommandRequest* Body) override;
+  Login(const TIntegrationLoginCommandRequest* body) override;
 };
 
 class TRefreshTokenService : public TRestService, public IRefreshTokenService {
 public:
   using TRestService::TRestService;
   std::unique_ptr<TIntegrationRefreshTokenCommandResponse>
-  RefreshToken(const TIntegrationRefreshTokenCommandRequest* Body) override;
+  RefreshToken(const TIntegrationRefreshTokenCommandRequest* body) override;
 };
 
 // The area services: (accessor name, operation table). Order is the client's accessor order.

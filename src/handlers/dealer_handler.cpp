@@ -45,11 +45,11 @@ constexpr CommandRow kDealerCommands[] = {
 
 } // namespace
 
-std::string TDealerHandler::HandleDealerMethods(IVornexaApiClient& Client,
-                                                const std::string& AuthHeader,
-                                                std::string_view JsonData,
-                                                std::string_view Method) {
-  return RunCommandTable(kDealerCommands, Client, AuthHeader, JsonData, Method);
+std::string TDealerHandler::HandleDealerMethods(IVornexaApiClient& client,
+                                                const std::string& authHeader,
+                                                std::string_view jsonData,
+                                                std::string_view method) {
+  return RunCommandTable(kDealerCommands, client, authHeader, jsonData, method);
 }
 
 std::span<const CommandRow> TDealerHandler::Commands() {

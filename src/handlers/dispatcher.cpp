@@ -16,8 +16,8 @@
 namespace vx {
 namespace {
 
-using AreaHandler = std::string (*)(IVornexaApiClient& Client, const std::string& AuthHeader,
-                                    std::string_view JsonData, std::string_view Method);
+using AreaHandler = std::string (*)(IVornexaApiClient& client, const std::string& authHeader,
+                                    std::string_view jsonData, std::string_view method);
 
 struct Area {
   std::string_view prefix;

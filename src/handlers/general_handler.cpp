@@ -25,11 +25,11 @@ constexpr CommandRow kGeneralCommands[] = {
 
 } // namespace
 
-std::string TGeneralHandler::HandleGeneralMethods(IVornexaApiClient& Client,
-                                                  const std::string& AuthHeader,
-                                                  std::string_view JsonData,
-                                                  std::string_view Method) {
-  return RunCommandTable(kGeneralCommands, Client, AuthHeader, JsonData, Method);
+std::string TGeneralHandler::HandleGeneralMethods(IVornexaApiClient& client,
+                                                  const std::string& authHeader,
+                                                  std::string_view jsonData,
+                                                  std::string_view method) {
+  return RunCommandTable(kGeneralCommands, client, authHeader, jsonData, method);
 }
 
 std::span<const CommandRow> TGeneralHandler::Commands() {

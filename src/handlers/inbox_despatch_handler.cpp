@@ -56,11 +56,11 @@ constexpr CommandRow kInboxDespatchCommands[] = {
 
 } // namespace
 
-std::string TInboxDespatchHandler::HandleInboxDespatchMethods(IVornexaApiClient& Client,
-                                                              const std::string& AuthHeader,
-                                                              std::string_view JsonData,
-                                                              std::string_view Method) {
-  return RunCommandTable(kInboxDespatchCommands, Client, AuthHeader, JsonData, Method);
+std::string TInboxDespatchHandler::HandleInboxDespatchMethods(IVornexaApiClient& client,
+                                                              const std::string& authHeader,
+                                                              std::string_view jsonData,
+                                                              std::string_view method) {
+  return RunCommandTable(kInboxDespatchCommands, client, authHeader, jsonData, method);
 }
 
 std::span<const CommandRow> TInboxDespatchHandler::Commands() {

@@ -43,11 +43,11 @@ constexpr CommandRow kInboxInvoiceCommands[] = {
 
 } // namespace
 
-std::string TInboxInvoiceHandler::HandleInboxInvoiceMethods(IVornexaApiClient& Client,
-                                                            const std::string& AuthHeader,
-                                                            std::string_view JsonData,
-                                                            std::string_view Method) {
-  return RunCommandTable(kInboxInvoiceCommands, Client, AuthHeader, JsonData, Method);
+std::string TInboxInvoiceHandler::HandleInboxInvoiceMethods(IVornexaApiClient& client,
+                                                            const std::string& authHeader,
+                                                            std::string_view jsonData,
+                                                            std::string_view method) {
+  return RunCommandTable(kInboxInvoiceCommands, client, authHeader, jsonData, method);
 }
 
 std::span<const CommandRow> TInboxInvoiceHandler::Commands() {

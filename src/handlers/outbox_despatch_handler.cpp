@@ -56,11 +56,11 @@ constexpr CommandRow kOutboxDespatchCommands[] = {
 
 } // namespace
 
-std::string TOutboxDespatchHandler::HandleOutboxDespatchMethods(IVornexaApiClient& Client,
-                                                                const std::string& AuthHeader,
-                                                                std::string_view JsonData,
-                                                                std::string_view Method) {
-  return RunCommandTable(kOutboxDespatchCommands, Client, AuthHeader, JsonData, Method);
+std::string TOutboxDespatchHandler::HandleOutboxDespatchMethods(IVornexaApiClient& client,
+                                                                const std::string& authHeader,
+                                                                std::string_view jsonData,
+                                                                std::string_view method) {
+  return RunCommandTable(kOutboxDespatchCommands, client, authHeader, jsonData, method);
 }
 
 std::span<const CommandRow> TOutboxDespatchHandler::Commands() {

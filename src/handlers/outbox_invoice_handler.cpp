@@ -58,11 +58,11 @@ constexpr CommandRow kOutboxInvoiceCommands[] = {
 
 } // namespace
 
-std::string TOutboxInvoiceHandler::HandleOutboxInvoiceMethods(IVornexaApiClient& Client,
-                                                              const std::string& AuthHeader,
-                                                              std::string_view JsonData,
-                                                              std::string_view Method) {
-  return RunCommandTable(kOutboxInvoiceCommands, Client, AuthHeader, JsonData, Method);
+std::string TOutboxInvoiceHandler::HandleOutboxInvoiceMethods(IVornexaApiClient& client,
+                                                              const std::string& authHeader,
+                                                              std::string_view jsonData,
+                                                              std::string_view method) {
+  return RunCommandTable(kOutboxInvoiceCommands, client, authHeader, jsonData, method);
 }
 
 std::span<const CommandRow> TOutboxInvoiceHandler::Commands() {

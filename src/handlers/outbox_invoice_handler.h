@@ -10,10 +10,10 @@ class IVornexaApiClient;
 struct CommandRow;
 
 struct TOutboxInvoiceHandler {
-  // Runs the command named `Method`; "" when it is none of this area's commands.
-  static std::string HandleOutboxInvoiceMethods(IVornexaApiClient& Client,
-                                                const std::string& AuthHeader,
-                                                std::string_view JsonData, std::string_view Method);
+  // Runs the command named `method`; "" when it is none of this area's commands.
+  static std::string HandleOutboxInvoiceMethods(IVornexaApiClient& client,
+                                                const std::string& authHeader,
+                                                std::string_view jsonData, std::string_view method);
   // The area's commands, in the order their names are matched.
   static std::span<const CommandRow> Commands();
 };

@@ -21,11 +21,11 @@ constexpr CommandRow kTaxpayerCommands[] = {
 
 } // namespace
 
-std::string TTaxpayerHandler::HandleTaxpayerMethods(IVornexaApiClient& Client,
-                                                    const std::string& AuthHeader,
-                                                    std::string_view JsonData,
-                                                    std::string_view Method) {
-  return RunCommandTable(kTaxpayerCommands, Client, AuthHeader, JsonData, Method);
+std::string TTaxpayerHandler::HandleTaxpayerMethods(IVornexaApiClient& client,
+                                                    const std::string& authHeader,
+                                                    std::string_view jsonData,
+                                                    std::string_view method) {
+  return RunCommandTable(kTaxpayerCommands, client, authHeader, jsonData, method);
 }
 
 std::span<const CommandRow> TTaxpayerHandler::Commands() {

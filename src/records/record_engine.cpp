@@ -11,12 +11,12 @@ namespace vx::records {
 namespace {
 
 // Owns a half-built object so that an error leaves nothing behind.
-class Owned {
+class ObjectGuard {
 public:
-  Owned(const TypeInfo& type, void* object) noexcept : type_(type), object_(object) {}
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  ~Owned() {
+  ObjectGuard(const TypeInfo& type, void* object) noexcept : type_(type), object_(object) {}
+  ObjectGuard(const ObjectGuard&) = delete;
+  ObjectGuard& operator=(const ObjectGuard&) = delete;
+  ~ObjectGuard() {
     if (object_)
       type_.ops->destroy(object_);
   }
@@ -306,7 +306,7 @@ private:
   void* ReadRecord(const TypeInfo& type, json::Value* value) {
     if (!converter_.Json().IsObject(value))
       return nullptr;
-    Owned record(type, type.ops->create());
+    ObjectGuard record(type, type.ops->create());
     // Small records look their members up in place; the frame stays small for deep nesting.
     constexpr std::size_t kLocal = 32;
     json::Value* local[kLocal];
@@ -331,7 +331,7 @@ private:
   void* ReadList(const TypeInfo& type, json::Value* value) {
     if (!converter_.Json().IsArray(value))
       return nullptr;
-    Owned list(type, type.ops->create());
+    ObjectGuard list(type, type.ops->create());
     const std::size_t length = value->Size();
     if (type.kind == TypeKind::StringList) {
       std::vector<std::string>& strings = *type.ops->strings(list.get());

@@ -71,7 +71,7 @@ const std::shared_ptr<IRestRequestFactory>& DefaultRequestFactory() {
 }
 
 std::shared_ptr<IRestRequest> THttpRestRequestFactory::CreateRequest() {
-  return std::make_shared<THttpRestRequest>(FOnClientCreated);
+  return std::make_shared<THttpRestRequest>(onClientCreated_);
 }
 
 std::shared_ptr<IRestResponse> THttpRestRequest::InternalExecute() {
@@ -82,8 +82,8 @@ std::shared_ptr<IRestResponse> THttpRestRequest::InternalExecute() {
   request.headers = Headers().Entries();
   request.body = Body();
   request.maxBodyBytes = kMaxResponseBodyBytes;
-  if (FOnClientCreated)
-    FOnClientCreated(*client, request);
+  if (onClientCreated_)
+    onClientCreated_(*client, request);
   std::string tag;
   if (Logger())
     Logger()->LogRequest(request.method, request.url,
@@ -95,14 +95,14 @@ std::shared_ptr<IRestResponse> THttpRestRequest::InternalExecute() {
   return response;
 }
 
-THttpRestResponse::THttpRestResponse(platform::THttpResponse Response,
-                                     std::unique_ptr<platform::IHttpTransport> Client)
-    : FClient(std::move(Client)), FResponse(std::move(Response)) {}
+THttpRestResponse::THttpRestResponse(platform::THttpResponse response,
+                                     std::unique_ptr<platform::IHttpTransport> client)
+    : client_(std::move(client)), response_(std::move(response)) {}
 
-std::string THttpRestResponse::GetHeader(std::string_view Name) {
+std::string THttpRestResponse::GetHeader(std::string_view name) {
   std::string value;
-  for (const auto& [name, headerValue] : FResponse.headers) {
-    if (!EqualsIgnoreCase(name, Name))
+  for (const auto& [headerName, headerValue] : response_.headers) {
+    if (!EqualsIgnoreCase(headerName, name))
       continue;
     if (!value.empty())
       value += ", ";
@@ -112,19 +112,19 @@ std::string THttpRestResponse::GetHeader(std::string_view Name) {
 }
 
 const TBytes& THttpRestResponse::ContentAsBytes() {
-  if (FBytesLoaded)
-    return FBytes;
+  if (bytesLoaded_)
+    return bytes_;
   const std::string encoding(TrimSpaces(GetHeader("Content-Encoding")));
   if (EqualsIgnoreCase(encoding, "gzip")) {
-    FBytes = Inflate(FResponse.body, 31);
+    bytes_ = Inflate(response_.body, 31);
   } else if (EqualsIgnoreCase(encoding, "deflate")) {
-    FBytes = Inflate(FResponse.body, 15);
+    bytes_ = Inflate(response_.body, 15);
   } else {
-    FBytes = std::move(FResponse.body);
+    bytes_ = std::move(response_.body);
   }
-  FResponse.body = {};
-  FBytesLoaded = true;
-  return FBytes;
+  response_.body = {};
+  bytesLoaded_ = true;
+  return bytes_;
 }
 
 std::string THttpRestResponse::ContentAsString() {

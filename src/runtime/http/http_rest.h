@@ -19,38 +19,38 @@ inline constexpr std::size_t kMaxResponseBodyBytes = std::size_t{256} << 20;
 // Lets an owner adjust the new transport and the request about to be sent (time-outs, a test
 // CA file). Nothing in the library assigns one.
 using TClientCreatedEvent =
-    std::function<void(platform::IHttpTransport& Client, platform::THttpRequest& Request)>;
+    std::function<void(platform::IHttpTransport& client, platform::THttpRequest& request)>;
 
 class THttpRestRequestFactory : public IRestRequestFactory {
 public:
   THttpRestRequestFactory() = default;
-  explicit THttpRestRequestFactory(TClientCreatedEvent AOnClientCreated)
-      : FOnClientCreated(std::move(AOnClientCreated)) {}
+  explicit THttpRestRequestFactory(TClientCreatedEvent onClientCreated)
+      : onClientCreated_(std::move(onClientCreated)) {}
   std::shared_ptr<IRestRequest> CreateRequest() override;
-  TClientCreatedEvent& OnClientCreated() { return FOnClientCreated; }
+  TClientCreatedEvent& OnClientCreated() { return onClientCreated_; }
 
 private:
-  TClientCreatedEvent FOnClientCreated;
+  TClientCreatedEvent onClientCreated_;
 };
 
 class THttpRestRequest : public TRestRequest {
 public:
-  explicit THttpRestRequest(TClientCreatedEvent AOnClientCreated = {})
-      : FOnClientCreated(std::move(AOnClientCreated)) {}
+  explicit THttpRestRequest(TClientCreatedEvent onClientCreated = {})
+      : onClientCreated_(std::move(onClientCreated)) {}
 
 protected:
   std::shared_ptr<IRestResponse> InternalExecute() override;
 
 private:
-  TClientCreatedEvent FOnClientCreated;
+  TClientCreatedEvent onClientCreated_;
 };
 
 class THttpRestResponse : public IRestResponse {
 public:
-  THttpRestResponse(platform::THttpResponse Response,
-                    std::unique_ptr<platform::IHttpTransport> Client);
+  THttpRestResponse(platform::THttpResponse response,
+                    std::unique_ptr<platform::IHttpTransport> client);
 
-  int StatusCode() override { return FResponse.status; }
+  int StatusCode() override { return response_.status; }
   // Decoded by the "charset" of "Content-Type": none or "utf-8" (any case) as UTF-8, any other
   // through the platform; EConvertError naming an unknown charset. A BOM is kept.
   std::string ContentAsString() override;
@@ -59,13 +59,13 @@ public:
   // corrupt compressed data or an inflated body above kMaxResponseBodyBytes.
   const TBytes& ContentAsBytes() override;
   // Several header lines of one name are joined with ", ".
-  std::string GetHeader(std::string_view Name) override;
+  std::string GetHeader(std::string_view name) override;
 
 private:
-  std::unique_ptr<platform::IHttpTransport> FClient;
-  platform::THttpResponse FResponse;
-  TBytes FBytes;
-  bool FBytesLoaded = false;
+  std::unique_ptr<platform::IHttpTransport> client_;
+  platform::THttpResponse response_;
+  TBytes bytes_;
+  bool bytesLoaded_ = false;
 };
 
 } // namespace vx

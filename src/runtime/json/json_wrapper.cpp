@@ -140,80 +140,80 @@ bool TJsonWrapper::IsFloat(std::string_view numberText) {
          (minus != std::string_view::npos && minus >= 2);
 }
 
-json::ValuePtr TJsonWrapper::StringToJsonValue(std::string_view Value) const {
-  return json::Value::MakeString(Value);
+json::ValuePtr TJsonWrapper::StringToJsonValue(std::string_view value) const {
+  return json::Value::MakeString(value);
 }
 
-std::string TJsonWrapper::StringFromJsonValue(const json::Value* Value) const {
-  if (Value == nullptr)
+std::string TJsonWrapper::StringFromJsonValue(const json::Value* value) const {
+  if (value == nullptr)
     return {};
-  if (Value->IsNumber())
-    return json::NumberText(Value->Text());
-  return std::string(Value->Text()); // empty for every kind but string
+  if (value->IsNumber())
+    return json::NumberText(value->Text());
+  return std::string(value->Text()); // empty for every kind but string
 }
 
-json::ValuePtr TJsonWrapper::IntegerToJsonValue(std::int32_t Value) const {
-  return json::Value::MakeNumber(json::IntegerText(Value));
+json::ValuePtr TJsonWrapper::IntegerToJsonValue(std::int32_t value) const {
+  return json::Value::MakeNumber(json::IntegerText(value));
 }
 
-std::int32_t TJsonWrapper::IntegerFromJsonValue(const json::Value* Value) const {
-  if (Value == nullptr || !Value->IsNumber() || IsFloat(json::NumberText(Value->Text())))
+std::int32_t TJsonWrapper::IntegerFromJsonValue(const json::Value* value) const {
+  if (value == nullptr || !value->IsNumber() || IsFloat(json::NumberText(value->Text())))
     return 0;
-  return json::ReadInteger<std::int32_t>(Value->Text());
+  return json::ReadInteger<std::int32_t>(value->Text());
 }
 
-json::ValuePtr TJsonWrapper::Int64ToJsonValue(std::int64_t Value) const {
-  return json::Value::MakeNumber(json::IntegerText(Value));
+json::ValuePtr TJsonWrapper::Int64ToJsonValue(std::int64_t value) const {
+  return json::Value::MakeNumber(json::IntegerText(value));
 }
 
-std::int64_t TJsonWrapper::Int64FromJsonValue(const json::Value* Value) const {
-  if (Value == nullptr || !Value->IsNumber() || IsFloat(json::NumberText(Value->Text())))
+std::int64_t TJsonWrapper::Int64FromJsonValue(const json::Value* value) const {
+  if (value == nullptr || !value->IsNumber() || IsFloat(json::NumberText(value->Text())))
     return 0;
-  return json::ReadInteger<std::int64_t>(Value->Text());
+  return json::ReadInteger<std::int64_t>(value->Text());
 }
 
-json::ValuePtr TJsonWrapper::DoubleToJsonValue(double Value) const {
-  return json::Value::MakeNumber(json::FormatDouble(Value));
+json::ValuePtr TJsonWrapper::DoubleToJsonValue(double value) const {
+  return json::Value::MakeNumber(json::FormatDouble(value));
 }
 
-double TJsonWrapper::DoubleFromJsonValue(const json::Value* Value) const {
-  return Value != nullptr && Value->IsNumber() ? json::ReadDouble(Value->Text()) : 0.0;
+double TJsonWrapper::DoubleFromJsonValue(const json::Value* value) const {
+  return value != nullptr && value->IsNumber() ? json::ReadDouble(value->Text()) : 0.0;
 }
 
-json::ValuePtr TJsonWrapper::BooleanToJsonValue(bool Value) const {
-  return json::Value::MakeBool(Value);
+json::ValuePtr TJsonWrapper::BooleanToJsonValue(bool value) const {
+  return json::Value::MakeBool(value);
 }
 
-bool TJsonWrapper::BooleanFromJsonValue(const json::Value* Value) const {
-  return Value != nullptr && Value->IsTrue();
+bool TJsonWrapper::BooleanFromJsonValue(const json::Value* value) const {
+  return value != nullptr && value->IsTrue();
 }
 
-void TJsonWrapper::ObjAddProp(json::Value* JObj, std::string_view Name,
-                              json::ValuePtr Value) const {
-  if (Name.empty() || !Value)
+void TJsonWrapper::ObjAddProp(json::Value* jObj, std::string_view name,
+                              json::ValuePtr value) const {
+  if (name.empty() || !value)
     return;
-  JObj->Add(Name, std::move(Value));
+  jObj->Add(name, std::move(value));
 }
 
-bool TJsonWrapper::ObjContains(const json::Value* JObj, std::string_view Name,
-                               const json::Value*& Value) const {
-  Value = JObj->Find(Name);
-  return Value != nullptr;
+bool TJsonWrapper::ObjContains(const json::Value* jObj, std::string_view name,
+                               const json::Value*& value) const {
+  value = jObj->Find(name);
+  return value != nullptr;
 }
 
-void TJsonWrapper::ArrayAdd(json::Value* JArr, json::ValuePtr Value) const {
-  JArr->Append(std::move(Value));
+void TJsonWrapper::ArrayAdd(json::Value* jArr, json::ValuePtr value) const {
+  jArr->Append(std::move(value));
 }
 
-const json::Value* TJsonWrapper::ArrayGet(const json::Value* JArr, std::size_t Index) const {
-  const json::Value* item = JArr->At(Index);
+const json::Value* TJsonWrapper::ArrayGet(const json::Value* jArr, std::size_t index) const {
+  const json::Value* item = jArr->At(index);
   if (item == nullptr)
     throw std::out_of_range("JSON array index out of range");
   return item;
 }
 
-std::size_t TJsonWrapper::ArrayLength(const json::Value* JArr) const {
-  return JArr->Size();
+std::size_t TJsonWrapper::ArrayLength(const json::Value* jArr) const {
+  return jArr->Size();
 }
 
 json::ValuePtr TJsonWrapper::CreateObject() const {
@@ -228,40 +228,40 @@ json::ValuePtr TJsonWrapper::CreateNull() const {
   return json::Value::MakeNull();
 }
 
-bool TJsonWrapper::IsObject(const json::Value* Value) const {
-  return Value != nullptr && Value->IsObject();
+bool TJsonWrapper::IsObject(const json::Value* value) const {
+  return value != nullptr && value->IsObject();
 }
 
-bool TJsonWrapper::IsArray(const json::Value* Value) const {
-  return Value != nullptr && Value->IsArray();
+bool TJsonWrapper::IsArray(const json::Value* value) const {
+  return value != nullptr && value->IsArray();
 }
 
-bool TJsonWrapper::IsString(const json::Value* Value) const {
-  return Value != nullptr && (Value->IsString() || Value->IsNumber());
+bool TJsonWrapper::IsString(const json::Value* value) const {
+  return value != nullptr && (value->IsString() || value->IsNumber());
 }
 
-bool TJsonWrapper::IsNumber(const json::Value* Value) const {
-  return Value != nullptr && Value->IsNumber();
+bool TJsonWrapper::IsNumber(const json::Value* value) const {
+  return value != nullptr && value->IsNumber();
 }
 
-bool TJsonWrapper::IsBoolean(const json::Value* Value) const {
-  return Value != nullptr && Value->IsBool();
+bool TJsonWrapper::IsBoolean(const json::Value* value) const {
+  return value != nullptr && value->IsBool();
 }
 
-bool TJsonWrapper::IsNull(const json::Value* Value) const {
-  return Value != nullptr && Value->IsNull();
+bool TJsonWrapper::IsNull(const json::Value* value) const {
+  return value != nullptr && value->IsNull();
 }
 
-std::string TJsonWrapper::JsonValueToJson(const json::Value& Value) const {
-  return json::Write(Value);
+std::string TJsonWrapper::JsonValueToJson(const json::Value& value) const {
+  return json::Write(value);
 }
 
-json::ValuePtr TJsonWrapper::JsonToJsonValue(std::string_view Value) const {
-  return json::Parse(Value);
+json::ValuePtr TJsonWrapper::JsonToJsonValue(std::string_view value) const {
+  return json::Parse(value);
 }
 
-json::ValuePtr TJsonWrapper::OwnedJsonToJsonValue(std::string&& Value) const {
-  return json::ParseOwned(std::move(Value));
+json::ValuePtr TJsonWrapper::OwnedJsonToJsonValue(std::string&& value) const {
+  return json::ParseOwned(std::move(value));
 }
 
 const TJsonWrapper& DefaultJsonWrapper() {

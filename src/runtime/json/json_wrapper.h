@@ -13,38 +13,38 @@ class TJsonWrapper {
 public:
   virtual ~TJsonWrapper() = default;
 
-  virtual json::ValuePtr StringToJsonValue(std::string_view Value) const;
+  virtual json::ValuePtr StringToJsonValue(std::string_view value) const;
   // A string's text; a number's number text; "" for other kinds and for nullptr.
-  virtual std::string StringFromJsonValue(const json::Value* Value) const;
-  virtual json::ValuePtr IntegerToJsonValue(std::int32_t Value) const;
+  virtual std::string StringFromJsonValue(const json::Value* value) const;
+  virtual json::ValuePtr IntegerToJsonValue(std::int32_t value) const;
   // Throws EConvertError "'%s' is not a valid integer value".
-  virtual std::int32_t IntegerFromJsonValue(const json::Value* Value) const;
-  virtual json::ValuePtr Int64ToJsonValue(std::int64_t Value) const;
-  virtual std::int64_t Int64FromJsonValue(const json::Value* Value) const;
-  virtual json::ValuePtr DoubleToJsonValue(double Value) const;
-  virtual double DoubleFromJsonValue(const json::Value* Value) const;
-  virtual json::ValuePtr BooleanToJsonValue(bool Value) const;
-  virtual bool BooleanFromJsonValue(const json::Value* Value) const;
-  virtual void ObjAddProp(json::Value* JObj, std::string_view Name, json::ValuePtr Value) const;
+  virtual std::int32_t IntegerFromJsonValue(const json::Value* value) const;
+  virtual json::ValuePtr Int64ToJsonValue(std::int64_t value) const;
+  virtual std::int64_t Int64FromJsonValue(const json::Value* value) const;
+  virtual json::ValuePtr DoubleToJsonValue(double value) const;
+  virtual double DoubleFromJsonValue(const json::Value* value) const;
+  virtual json::ValuePtr BooleanToJsonValue(bool value) const;
+  virtual bool BooleanFromJsonValue(const json::Value* value) const;
+  virtual void ObjAddProp(json::Value* jObj, std::string_view name, json::ValuePtr value) const;
   // The first member of that exact name (a JSON null counts as present), or nullptr.
-  virtual bool ObjContains(const json::Value* JObj, std::string_view Name,
-                           const json::Value*& Value) const;
-  virtual void ArrayAdd(json::Value* JArr, json::ValuePtr Value) const;
-  virtual const json::Value* ArrayGet(const json::Value* JArr, std::size_t Index) const;
-  virtual std::size_t ArrayLength(const json::Value* JArr) const;
+  virtual bool ObjContains(const json::Value* jObj, std::string_view name,
+                           const json::Value*& value) const;
+  virtual void ArrayAdd(json::Value* jArr, json::ValuePtr value) const;
+  virtual const json::Value* ArrayGet(const json::Value* jArr, std::size_t index) const;
+  virtual std::size_t ArrayLength(const json::Value* jArr) const;
   virtual json::ValuePtr CreateObject() const;
   virtual json::ValuePtr CreateArray() const;
   virtual json::ValuePtr CreateNull() const;
-  virtual bool IsObject(const json::Value* Value) const;
-  virtual bool IsArray(const json::Value* Value) const;
-  virtual bool IsString(const json::Value* Value) const; // strings and numbers
-  virtual bool IsNumber(const json::Value* Value) const;
-  virtual bool IsBoolean(const json::Value* Value) const;
-  virtual bool IsNull(const json::Value* Value) const;
-  virtual std::string JsonValueToJson(const json::Value& Value) const;
-  virtual json::ValuePtr JsonToJsonValue(std::string_view Value) const; // nullptr when not JSON
+  virtual bool IsObject(const json::Value* value) const;
+  virtual bool IsArray(const json::Value* value) const;
+  virtual bool IsString(const json::Value* value) const; // strings and numbers
+  virtual bool IsNumber(const json::Value* value) const;
+  virtual bool IsBoolean(const json::Value* value) const;
+  virtual bool IsNull(const json::Value* value) const;
+  virtual std::string JsonValueToJson(const json::Value& value) const;
+  virtual json::ValuePtr JsonToJsonValue(std::string_view value) const; // nullptr when not JSON
   // The same over text it takes over, parsed without a copy.
-  virtual json::ValuePtr OwnedJsonToJsonValue(std::string&& Value) const;
+  virtual json::ValuePtr OwnedJsonToJsonValue(std::string&& value) const;
 
 private:
   // Whether a number text stands for a non-integer: it holds "." or a "-" after its second

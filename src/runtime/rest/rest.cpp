@@ -17,16 +17,16 @@ std::string ExceptionMessage(std::string_view msg, IRestResponse& response) {
 
 } // namespace
 
-TCustomRestConfig::TCustomRestConfig() : FRequestFactory(DefaultRequestFactory()) {}
+TCustomRestConfig::TCustomRestConfig() : requestFactory_(DefaultRequestFactory()) {}
 
-EOpenApiClientException::EOpenApiClientException(std::string_view Msg,
-                                                 std::shared_ptr<IRestResponse> AResponse)
-    : std::runtime_error(ExceptionMessage(Msg, *AResponse)), FResponse(std::move(AResponse)) {}
+EOpenApiClientException::EOpenApiClientException(std::string_view msg,
+                                                 std::shared_ptr<IRestResponse> response)
+    : std::runtime_error(ExceptionMessage(msg, *response)), response_(std::move(response)) {}
 
 TCustomJsonConverter& TCustomRestService::GetConverter() {
-  if (!FConverter)
-    FConverter = CreateConverter();
-  return *FConverter;
+  if (!converter_)
+    converter_ = CreateConverter();
+  return *converter_;
 }
 
 std::unique_ptr<TCustomJsonConverter> TCustomRestService::CreateConverter() {
@@ -34,7 +34,7 @@ std::unique_ptr<TCustomJsonConverter> TCustomRestService::CreateConverter() {
 }
 
 std::string TCustomRestService::ServiceBaseUrl() {
-  std::string url = FConfig->GetBaseUrl();
+  std::string url = config_->GetBaseUrl();
   if (url.empty())
     throw EArgumentException("Invalid BaseUrl");
   if (url.back() == '/')
@@ -42,27 +42,27 @@ std::string TCustomRestService::ServiceBaseUrl() {
   return url;
 }
 
-std::shared_ptr<IRestRequest> TCustomRestService::CreateRequest(std::string_view UrlPath,
-                                                                std::string_view HttpMethod) {
-  auto request = FConfig->GetRequestFactory()->CreateRequest();
+std::shared_ptr<IRestRequest> TCustomRestService::CreateRequest(std::string_view urlPath,
+                                                                std::string_view httpMethod) {
+  auto request = config_->GetRequestFactory()->CreateRequest();
   std::string url = ServiceBaseUrl();
-  if (!UrlPath.empty() && UrlPath.front() != '/')
+  if (!urlPath.empty() && urlPath.front() != '/')
     url += '/';
-  url += UrlPath;
+  url += urlPath;
   request->SetUrl(url);
-  request->SetMethod(HttpMethod);
-  if (const std::string token = FConfig->GetAccessToken(); !token.empty()) {
+  request->SetMethod(httpMethod);
+  if (const std::string token = config_->GetAccessToken(); !token.empty()) {
     request->AddHeader("Authorization", "Bearer " + token);
   }
-  if (auto logger = FConfig->GetLogger())
+  if (auto logger = config_->GetLogger())
     request->SetLogger(std::move(logger));
   return request;
 }
 
-void TCustomRestService::CheckResponse(const std::shared_ptr<IRestResponse>& Response) {
-  const int status = Response->StatusCode();
+void TCustomRestService::CheckResponse(const std::shared_ptr<IRestResponse>& response) {
+  const int status = response->StatusCode();
   if (status < 200 || status > 299)
-    throw EOpenApiClientException("Request failed", Response);
+    throw EOpenApiClientException("Request failed", response);
 }
 
 } // namespace vx

@@ -23,34 +23,34 @@ public:
   // The body bytes, inflated when the server compressed them; computed once.
   virtual const TBytes& ContentAsBytes() = 0;
   // The value of a response header (name compared without regard to case); "" when absent.
-  virtual std::string GetHeader(std::string_view Name) = 0;
+  virtual std::string GetHeader(std::string_view name) = 0;
 };
 
 // A hook told of each exchange. Nothing in the library installs one.
 class IRestLogger {
 public:
   virtual ~IRestLogger() = default;
-  // Body is nullptr when the request has no body; Tag may be set and is handed to LogResponse.
-  virtual void LogRequest(const std::string& Method, const std::string& Url,
-                          const std::string* Body, std::string& Tag) = 0;
-  virtual void LogResponse(const std::string& Method, const std::string& Url,
-                           const std::string& Tag,
-                           const std::shared_ptr<IRestResponse>& Response) = 0;
+  // body is nullptr when the request has no body; tag may be set and is handed to LogResponse.
+  virtual void LogRequest(const std::string& method, const std::string& url,
+                          const std::string* body, std::string& tag) = 0;
+  virtual void LogResponse(const std::string& method, const std::string& url,
+                           const std::string& tag,
+                           const std::shared_ptr<IRestResponse>& response) = 0;
 };
 
 class IRestRequest {
 public:
   virtual ~IRestRequest() = default;
-  virtual void SetUrl(std::string_view Url) = 0;
-  virtual void SetMethod(std::string_view HttpMethod) = 0;
-  virtual void SetLogger(std::shared_ptr<IRestLogger> ALogger) = 0;
+  virtual void SetUrl(std::string_view url) = 0;
+  virtual void SetMethod(std::string_view httpMethod) = 0;
+  virtual void SetLogger(std::shared_ptr<IRestLogger> logger) = 0;
   // The three lists below: names compare without regard to case, setting a present name
   // replaces its value in place, and an empty value removes the entry.
-  virtual void AddQueryParam(std::string_view Name, std::string_view Value) = 0;
-  virtual void AddUrlParam(std::string_view Name, std::string_view Value) = 0;
-  virtual void AddHeader(std::string_view Name, std::string_view Value) = 0;
+  virtual void AddQueryParam(std::string_view name, std::string_view value) = 0;
+  virtual void AddUrlParam(std::string_view name, std::string_view value) = 0;
+  virtual void AddHeader(std::string_view name, std::string_view value) = 0;
   // The body text (sent as UTF-8); empty means no body.
-  virtual void AddBody(std::string_view Value) = 0;
+  virtual void AddBody(std::string_view value) = 0;
   // Runs the exchange, following redirects, and returns the last response.
   virtual std::shared_ptr<IRestResponse> Execute() = 0;
 };
@@ -66,12 +66,12 @@ public:
   virtual ~IRestConfig() = default;
   virtual std::string GetAccessToken() = 0;
   virtual std::string GetBaseUrl() = 0;
-  virtual void SetAccessToken(std::string_view Value) = 0;
-  virtual void SetBaseUrl(std::string_view Value) = 0;
+  virtual void SetAccessToken(std::string_view value) = 0;
+  virtual void SetBaseUrl(std::string_view value) = 0;
   virtual std::shared_ptr<IRestRequestFactory> GetRequestFactory() = 0;
-  virtual void SetRequestFactory(std::shared_ptr<IRestRequestFactory> Value) = 0;
+  virtual void SetRequestFactory(std::shared_ptr<IRestRequestFactory> value) = 0;
   virtual std::shared_ptr<IRestLogger> GetLogger() = 0;
-  virtual void SetLogger(std::shared_ptr<IRestLogger> Value) = 0;
+  virtual void SetLogger(std::shared_ptr<IRestLogger> value) = 0;
 };
 
 class IRestClient {
@@ -88,32 +88,32 @@ class TCustomRestConfig : public IRestConfig {
 public:
   TCustomRestConfig(); // empty BaseUrl and AccessToken, DefaultRequestFactory(), no logger
 
-  std::string GetAccessToken() override { return FAccessToken; }
-  std::string GetBaseUrl() override { return FBaseUrl; }
-  void SetAccessToken(std::string_view Value) override { FAccessToken = Value; }
-  void SetBaseUrl(std::string_view Value) override { FBaseUrl = Value; }
-  std::shared_ptr<IRestRequestFactory> GetRequestFactory() override { return FRequestFactory; }
-  void SetRequestFactory(std::shared_ptr<IRestRequestFactory> Value) override {
-    FRequestFactory = std::move(Value);
+  std::string GetAccessToken() override { return accessToken_; }
+  std::string GetBaseUrl() override { return baseUrl_; }
+  void SetAccessToken(std::string_view value) override { accessToken_ = value; }
+  void SetBaseUrl(std::string_view value) override { baseUrl_ = value; }
+  std::shared_ptr<IRestRequestFactory> GetRequestFactory() override { return requestFactory_; }
+  void SetRequestFactory(std::shared_ptr<IRestRequestFactory> value) override {
+    requestFactory_ = std::move(value);
   }
-  std::shared_ptr<IRestLogger> GetLogger() override { return FLogger; }
-  void SetLogger(std::shared_ptr<IRestLogger> Value) override { FLogger = std::move(Value); }
+  std::shared_ptr<IRestLogger> GetLogger() override { return logger_; }
+  void SetLogger(std::shared_ptr<IRestLogger> value) override { logger_ = std::move(value); }
 
 private:
-  std::string FBaseUrl;
-  std::string FAccessToken;
-  std::shared_ptr<IRestRequestFactory> FRequestFactory;
-  std::shared_ptr<IRestLogger> FLogger;
+  std::string baseUrl_;
+  std::string accessToken_;
+  std::shared_ptr<IRestRequestFactory> requestFactory_;
+  std::shared_ptr<IRestLogger> logger_;
 };
 
 class TCustomRestClient : public IRestClient {
 public:
-  explicit TCustomRestClient(std::shared_ptr<IRestConfig> Config) : FConfig(std::move(Config)) {}
-  std::shared_ptr<IRestConfig> GetConfig() override { return FConfig; }
-  const std::shared_ptr<IRestConfig>& Config() const { return FConfig; }
+  explicit TCustomRestClient(std::shared_ptr<IRestConfig> config) : config_(std::move(config)) {}
+  std::shared_ptr<IRestConfig> GetConfig() override { return config_; }
+  const std::shared_ptr<IRestConfig>& Config() const { return config_; }
 
 private:
-  std::shared_ptr<IRestConfig> FConfig;
+  std::shared_ptr<IRestConfig> config_;
 };
 
 // Raised for an answer whose status is outside 200..299. The message is "Request failed",
@@ -121,41 +121,41 @@ private:
 // 512 UTF-16 code units (a surrogate pair is never split).
 class EOpenApiClientException : public std::runtime_error {
 public:
-  EOpenApiClientException(std::string_view Msg, std::shared_ptr<IRestResponse> AResponse);
-  const std::shared_ptr<IRestResponse>& Response() const { return FResponse; }
+  EOpenApiClientException(std::string_view msg, std::shared_ptr<IRestResponse> response);
+  const std::shared_ptr<IRestResponse>& Response() const { return response_; }
 
 private:
-  std::shared_ptr<IRestResponse> FResponse;
+  std::shared_ptr<IRestResponse> response_;
 };
 
 // The base of every service: the shared configuration, a converter made on first use,
 // request creation under the base URL and the status check.
 class TCustomRestService {
 public:
-  explicit TCustomRestService(std::shared_ptr<IRestConfig> Config) : FConfig(std::move(Config)) {}
+  explicit TCustomRestService(std::shared_ptr<IRestConfig> config) : config_(std::move(config)) {}
   virtual ~TCustomRestService() = default;
   TCustomRestService(const TCustomRestService&) = delete;
   TCustomRestService& operator=(const TCustomRestService&) = delete;
 
-  const std::shared_ptr<IRestConfig>& Config() const { return FConfig; }
+  const std::shared_ptr<IRestConfig>& Config() const { return config_; }
   TCustomJsonConverter& GetConverter();
 
   // The configured base URL without one trailing "/"; EArgumentException "Invalid BaseUrl"
   // when it is empty.
   std::string ServiceBaseUrl();
-  // A new request for ServiceBaseUrl() + UrlPath, carrying "Authorization: Bearer <token>"
+  // A new request for ServiceBaseUrl() + urlPath, carrying "Authorization: Bearer <token>"
   // when the configuration holds a token.
-  std::shared_ptr<IRestRequest> CreateRequest(std::string_view UrlPath,
-                                              std::string_view HttpMethod);
+  std::shared_ptr<IRestRequest> CreateRequest(std::string_view urlPath,
+                                              std::string_view httpMethod);
   // Throws EOpenApiClientException unless the status is 200..299.
-  virtual void CheckResponse(const std::shared_ptr<IRestResponse>& Response);
+  virtual void CheckResponse(const std::shared_ptr<IRestResponse>& response);
 
 protected:
   virtual std::unique_ptr<TCustomJsonConverter> CreateConverter();
 
 private:
-  std::shared_ptr<IRestConfig> FConfig;
-  std::unique_ptr<TCustomJsonConverter> FConverter;
+  std::shared_ptr<IRestConfig> config_;
+  std::unique_ptr<TCustomJsonConverter> converter_;
 };
 
 } // namespace vx

@@ -39,56 +39,56 @@ constexpr std::array<std::string_view, 7> kContentHeaders{
 
 } // namespace
 
-void TNameValueList::Set(std::string_view Name, std::string_view Value) {
-  const auto it = Locate(Name);
-  if (Value.empty()) {
+void TNameValueList::Set(std::string_view name, std::string_view value) {
+  const auto it = Locate(name);
+  if (value.empty()) {
     if (it != entries_.end())
       entries_.erase(it);
   } else if (it != entries_.end()) {
-    it->second = Value;
+    it->second = value;
   } else {
-    entries_.emplace_back(std::string(Name), std::string(Value));
+    entries_.emplace_back(std::string(name), std::string(value));
   }
 }
 
-void TNameValueList::Remove(std::string_view Name) {
-  if (const auto it = Locate(Name); it != entries_.end())
+void TNameValueList::Remove(std::string_view name) {
+  if (const auto it = Locate(name); it != entries_.end())
     entries_.erase(it);
 }
 
-const std::string* TNameValueList::Find(std::string_view Name) const {
-  const auto it = const_cast<TNameValueList*>(this)->Locate(Name);
+const std::string* TNameValueList::Find(std::string_view name) const {
+  const auto it = const_cast<TNameValueList*>(this)->Locate(name);
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-std::vector<TNameValueList::Entry>::iterator TNameValueList::Locate(std::string_view Name) {
+std::vector<TNameValueList::Entry>::iterator TNameValueList::Locate(std::string_view name) {
   return std::find_if(entries_.begin(), entries_.end(),
-                      [Name](const Entry& entry) { return EqualsIgnoreCase(entry.first, Name); });
+                      [name](const Entry& entry) { return EqualsIgnoreCase(entry.first, name); });
 }
 
-void TRestRequest::AddQueryParam(std::string_view Name, std::string_view Value) {
-  FQueryParams.Set(Name, Value);
+void TRestRequest::AddQueryParam(std::string_view name, std::string_view value) {
+  queryParams_.Set(name, value);
 }
 
-void TRestRequest::AddUrlParam(std::string_view Name, std::string_view Value) {
-  FUrlParams.Set(Name, Value);
+void TRestRequest::AddUrlParam(std::string_view name, std::string_view value) {
+  urlParams_.Set(name, value);
 }
 
-void TRestRequest::AddHeader(std::string_view Name, std::string_view Value) {
-  FHeaders.Set(Name, Value);
+void TRestRequest::AddHeader(std::string_view name, std::string_view value) {
+  headers_.Set(name, value);
 }
 
-std::string TRestRequest::EncodeUrlParam(std::string_view Value) const {
-  return text::UrlEncode(Value);
+std::string TRestRequest::EncodeUrlParam(std::string_view value) const {
+  return text::UrlEncode(value);
 }
 
 std::string TRestRequest::BuildUrl() const {
-  std::string url = FUrl;
-  for (const auto& [name, value] : FUrlParams.Entries()) {
+  std::string url = url_;
+  for (const auto& [name, value] : urlParams_.Entries()) {
     url = ReplaceAllIgnoreCase(url, "{" + name + "}", EncodeUrlParam(value));
   }
   std::string query;
-  for (const auto& [name, value] : FQueryParams.Entries()) {
+  for (const auto& [name, value] : queryParams_.Entries()) {
     text::AppendQueryParam(query, name, value);
   }
   if (!query.empty())
@@ -97,7 +97,7 @@ std::string TRestRequest::BuildUrl() const {
 }
 
 std::shared_ptr<IRestResponse> TRestRequest::Execute() {
-  for (const auto& [name, value] : FHeaders.Entries()) {
+  for (const auto& [name, value] : headers_.Entries()) {
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
       throw EArgumentException("Header \"" + name + "\" holds a line break or NUL character");
     }
@@ -122,18 +122,18 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
     if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")
       return response;
 
-    FUrl = nextUrl;
-    FUrlParams.Clear();
-    FQueryParams.Clear();
-    FHeaders.Remove("Authorization");
-    FHeaders.Remove("Cookie");
+    url_ = nextUrl;
+    urlParams_.Clear();
+    queryParams_.Clear();
+    headers_.Remove("Authorization");
+    headers_.Remove("Cookie");
     if (!(uri::OriginOf(nextUrl) == firstOrigin))
-      FHeaders.Remove("Header");
-    if (status == 303 || ((status == 301 || status == 302) && EqualsIgnoreCase(FMethod, "POST"))) {
-      FMethod = "GET";
-      FBody.clear();
+      headers_.Remove("Header");
+    if (status == 303 || ((status == 301 || status == 302) && EqualsIgnoreCase(method_, "POST"))) {
+      method_ = "GET";
+      body_.clear();
       for (const auto name : kContentHeaders)
-        FHeaders.Remove(name);
+        headers_.Remove(name);
     }
   }
 }

@@ -16,17 +16,17 @@ public:
   using Entry = std::pair<std::string, std::string>;
 
   // Replaces the value of a present name in place, appends a new name, and removes the entry
-  // when Value is empty.
-  void Set(std::string_view Name, std::string_view Value);
-  void Remove(std::string_view Name);
-  // The value of Name, or nullptr.
-  const std::string* Find(std::string_view Name) const;
+  // when value is empty.
+  void Set(std::string_view name, std::string_view value);
+  void Remove(std::string_view name);
+  // The value of name, or nullptr.
+  const std::string* Find(std::string_view name) const;
   void Clear() { entries_.clear(); }
   bool Empty() const { return entries_.empty(); }
   const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
-  std::vector<Entry>::iterator Locate(std::string_view Name);
+  std::vector<Entry>::iterator Locate(std::string_view name);
   std::vector<Entry> entries_;
 };
 
@@ -35,13 +35,13 @@ inline constexpr int kMaxRedirects = 5;
 
 class TRestRequest : public IRestRequest {
 public:
-  void SetUrl(std::string_view Url) override { FUrl = Url; }
-  void SetMethod(std::string_view HttpMethod) override { FMethod = HttpMethod; }
-  void SetLogger(std::shared_ptr<IRestLogger> ALogger) override { FLogger = std::move(ALogger); }
-  void AddQueryParam(std::string_view Name, std::string_view Value) override;
-  void AddUrlParam(std::string_view Name, std::string_view Value) override;
-  void AddHeader(std::string_view Name, std::string_view Value) override;
-  void AddBody(std::string_view Value) override { FBody = Value; }
+  void SetUrl(std::string_view url) override { url_ = url; }
+  void SetMethod(std::string_view httpMethod) override { method_ = httpMethod; }
+  void SetLogger(std::shared_ptr<IRestLogger> logger) override { logger_ = std::move(logger); }
+  void AddQueryParam(std::string_view name, std::string_view value) override;
+  void AddUrlParam(std::string_view name, std::string_view value) override;
+  void AddHeader(std::string_view name, std::string_view value) override;
+  void AddBody(std::string_view value) override { body_ = value; }
 
   // Runs InternalExecute and follows redirects (300, 301, 302, 303, 307, 308) at most
   // kMaxRedirects times:
@@ -53,32 +53,32 @@ public:
   // A header value holding CR, LF or NUL throws EArgumentException before anything is sent.
   std::shared_ptr<IRestResponse> Execute() override;
 
-  void RemoveHeader(std::string_view Name) { FHeaders.Remove(Name); }
+  void RemoveHeader(std::string_view name) { headers_.Remove(name); }
   // The URL of the next exchange: placeholders "{name}" replaced (case ignored) by encoded URL
   // parameters, then "?" and the encoded query parameters when there are any.
   std::string BuildUrl() const;
 
-  const std::string& Url() const { return FUrl; }
-  const std::string& Method() const { return FMethod; }
-  const std::string& Body() const { return FBody; }
-  const TNameValueList& Headers() const { return FHeaders; }
-  const TNameValueList& QueryParams() const { return FQueryParams; }
-  const TNameValueList& UrlParams() const { return FUrlParams; }
-  const std::shared_ptr<IRestLogger>& Logger() const { return FLogger; }
+  const std::string& Url() const { return url_; }
+  const std::string& Method() const { return method_; }
+  const std::string& Body() const { return body_; }
+  const TNameValueList& Headers() const { return headers_; }
+  const TNameValueList& QueryParams() const { return queryParams_; }
+  const TNameValueList& UrlParams() const { return urlParams_; }
+  const std::shared_ptr<IRestLogger>& Logger() const { return logger_; }
 
 protected:
-  virtual std::string EncodeUrlParam(std::string_view Value) const;
+  virtual std::string EncodeUrlParam(std::string_view value) const;
   // One exchange for the current state of the request.
   virtual std::shared_ptr<IRestResponse> InternalExecute() = 0;
 
 private:
-  std::string FUrl;
-  std::string FMethod;
-  TNameValueList FQueryParams;
-  TNameValueList FUrlParams;
-  TNameValueList FHeaders;
-  std::string FBody;
-  std::shared_ptr<IRestLogger> FLogger;
+  std::string url_;
+  std::string method_;
+  TNameValueList queryParams_;
+  TNameValueList urlParams_;
+  TNameValueList headers_;
+  std::string body_;
+  std::shared_ptr<IRestLogger> logger_;
 };
 
 } // namespace vx
