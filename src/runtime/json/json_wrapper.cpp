@@ -28,12 +28,6 @@ template <class Int> Int ReadInteger(std::string_view text) {
   return value;
 }
 
-template <class Int> std::string IntegerText(Int value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 // Whether a number text beyond double's range is too large (rather than too small): its first
 // significant digit stands at a positive power of ten.
 bool IsHuge(std::string_view text) {
@@ -67,6 +61,12 @@ double ReadDouble(std::string_view text) {
 }
 
 } // namespace
+
+std::string IntegerText(std::int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
 
 std::string NumberText(std::string_view jsonNumberText) {
   if (jsonNumberText.size() >= 12 && jsonNumberText.find('.') == std::string_view::npos) {

@@ -62,6 +62,8 @@ namespace json {
 std::string NumberText(std::string_view jsonNumberText);
 // The general double format used by NumberText and DoubleToJsonValue.
 std::string FormatDouble(double value);
+// The decimal text of an integer, as IntegerToJsonValue and Int64ToJsonValue write it.
+std::string IntegerText(std::int64_t value);
 } // namespace json
 
 } // namespace vx

@@ -516,15 +516,27 @@ ValuePtr Value::MakeNull() {
 }
 
 ValuePtr Value::MakeBool(bool value) {
-  return std::make_unique<Value>(Impl::MakeKind(value ? Kind::True : Kind::False));
+  return std::make_unique<Value>(BoolValue(value));
 }
 
 ValuePtr Value::MakeString(std::string_view text) {
-  return std::make_unique<Value>(Impl::MakeText(Kind::String, text));
+  return std::make_unique<Value>(StringValue(text));
 }
 
 ValuePtr Value::MakeNumber(std::string_view numberText) {
-  return std::make_unique<Value>(Impl::MakeText(Kind::Number, numberText));
+  return std::make_unique<Value>(NumberValue(numberText));
+}
+
+Value Value::BoolValue(bool value) noexcept {
+  return Impl::MakeKind(value ? Kind::True : Kind::False);
+}
+
+Value Value::StringValue(std::string_view text) {
+  return Impl::MakeText(Kind::String, text);
+}
+
+Value Value::NumberValue(std::string_view numberText) {
+  return Impl::MakeText(Kind::Number, numberText);
 }
 
 ValuePtr Value::MakeObject() {
@@ -573,11 +585,14 @@ const Value* Value::Find(std::string_view name) const noexcept {
 }
 
 void Value::Add(std::string_view name, ValuePtr value) {
+  if (value)
+    Add(name, std::move(*value));
+}
+
+void Value::Add(std::string_view name, Value&& value) {
   assert(IsObject());
-  if (!value)
-    return;
   Value memberName = Impl::MakeText(Kind::String, name);
-  new (Impl::GrowByOne<Impl::Member>(*this)) Impl::Member{std::move(memberName), std::move(*value)};
+  new (Impl::GrowByOne<Impl::Member>(*this)) Impl::Member{std::move(memberName), std::move(value)};
   ++rep_.large.size;
 }
 
@@ -608,10 +623,13 @@ const Value* Value::At(std::size_t index) const noexcept {
 }
 
 void Value::Append(ValuePtr value) {
+  if (value)
+    Append(std::move(*value));
+}
+
+void Value::Append(Value&& value) {
   assert(IsArray());
-  if (!value)
-    return;
-  new (Impl::GrowByOne<Value>(*this)) Value(std::move(*value));
+  new (Impl::GrowByOne<Value>(*this)) Value(std::move(value));
   ++rep_.large.size;
 }
 

@@ -39,6 +39,11 @@ public:
   static ValuePtr MakeNull();
   static ValuePtr MakeBool(bool value);
   static ValuePtr MakeString(std::string_view text);
+  // The same values held directly rather than in a heap cell of their own, for code that places
+  // many of them into containers.
+  static Value BoolValue(bool value) noexcept;
+  static Value StringValue(std::string_view text);
+  static Value NumberValue(std::string_view numberText);
   // The text must be a valid JSON number; it is kept as given.
   static ValuePtr MakeNumber(std::string_view numberText);
   static ValuePtr MakeObject();
@@ -61,7 +66,8 @@ public:
   //
   // Add and Append take the given value over: its content moves into the container and the
   // emptied ValuePtr is freed, so keep no raw pointer to a value you have handed over. Pointers
-  // to members and elements stay valid until their container is next changed.
+  // to members and elements stay valid until their container is next changed. A Value given
+  // directly must not lie inside the container it is added to.
   std::size_t MemberCount() const noexcept;
   std::string_view MemberName(std::size_t index) const noexcept;
   Value* MemberValue(std::size_t index) noexcept;
@@ -69,6 +75,7 @@ public:
   Value* Find(std::string_view name) noexcept;
   const Value* Find(std::string_view name) const noexcept;
   void Add(std::string_view name, ValuePtr value);
+  void Add(std::string_view name, Value&& value);
   ValuePtr Remove(std::string_view name);
 
   // Arrays. At returns nullptr for an index outside the array.
@@ -76,6 +83,7 @@ public:
   Value* At(std::size_t index) noexcept;
   const Value* At(std::size_t index) const noexcept;
   void Append(ValuePtr value);
+  void Append(Value&& value);
 
   // Objects and arrays: makes room for `count` members or elements in all, so that adding up to
   // that many moves none of them. Other kinds ignore it.
