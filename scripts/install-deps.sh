@@ -4,7 +4,7 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config python3 \
   libcurl4-openssl-dev zlib1g-dev rapidjson-dev libcpp-httplib-dev libssl-dev openssl \
-  libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata locales"
+  libgtest-dev libgmock-dev libbenchmark-dev ca-certificates tzdata locales clang-format"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=""

@@ -16,7 +16,9 @@ converter methods of a record. A schema error stops with "<file>:<line>: <reason
 
 Outputs, under <out>/records/: records.h (the include for users), json_converter.h, types.inc (one
 VX_RECORD_TYPE(Class, MethodPrefix) line per type), and per schema file <stem>.h and <stem>.cpp
-(or <stem>_<k>.cpp for k < --split).
+(or <stem>_<k>.cpp for k < --split). The output is laid out for reading: house layout, lines
+within 100 columns (see fit), and a nested record or list is read through a const accessor on a
+const record and a mutable one on a mutable record.
 """
 
 import argparse
@@ -208,7 +210,7 @@ def cpp_string(text):
 
 
 def record_class(t):
-    lines = [f"class {t.name} {{", " public:", f"  {t.name}();", f"  ~{t.name}();",
+    lines = [f"class {t.name} {{", "public:", f"  {t.name}();", f"  ~{t.name}();",
              f"  {t.name}(const {t.name}&) = delete;",
              f"  {t.name}& operator=(const {t.name}&) = delete;"]
     fields, flags = [], []
@@ -229,15 +231,17 @@ def record_class(t):
                 lines.append(f"  {setter} }}")
             fields.append(f"  {ctype} {p}_{init};")
         else:
-            lines.append(f"  {m.type}* {p}() const noexcept {{ return {p}_.get(); }}")
+            # A const record hands out const children; a mutable one, mutable children.
+            lines.append(f"  const {m.type}* {p}() const noexcept {{ return {p}_.get(); }}")
+            lines.append(f"  {m.type}* {p}() noexcept {{ return {p}_.get(); }}")
             lines.append(f"  void Set{p}(std::unique_ptr<{m.type}> value) noexcept;")
             fields.append(f"  records::Owned<{m.type}> {p}_;")
     if not t.members:
-        fields.append("  json::ValuePtr Json_;  // the object it was read from, written back as is")
+        fields.append("  json::ValuePtr Json_; // the object it was read from, written back as is")
     lines.append("")
     lines.append("  static const records::TypeInfo kTypeInfo;")
     lines.append("")
-    lines.append(" private:")
+    lines.append("private:")
     lines.append("  static const records::MemberInfo kMembers[];")
     lines += fields + flags
     lines.append("};")
@@ -247,7 +251,7 @@ def record_class(t):
 def list_class(t):
     base = "TStringList" if t.item == "string" else f"TObjectList<{t.item}>"
     inherit = "  using TStringList::TStringList;\n\n" if t.item == "string" else ""
-    return (f"class {t.name} : public {base} {{\n public:\n{inherit}"
+    return (f"class {t.name} : public {base} {{\npublic:\n{inherit}"
             f"  static const records::TypeInfo kTypeInfo;\n}};")
 
 
@@ -265,7 +269,7 @@ def write_header(schema, previous):
     out.append("")
     for t in schema.types:
         out += [record_class(t) if t.kind == "record" else list_class(t), ""]
-    out.append("}  // namespace vx")
+    out.append("} // namespace vx")
     return "\n".join(out) + "\n"
 
 
@@ -327,7 +331,7 @@ def write_source(schema, chunk, types):
            "namespace vx {\n", "using records::MemberKind;", "using records::Presence;", ""]
     for t in chunk:
         out += [type_definitions(t, types), ""]
-    out.append("}  // namespace vx")
+    out.append("} // namespace vx")
     return "\n".join(out) + "\n"
 
 
@@ -346,7 +350,7 @@ def write_converter(files):
            "#include <memory>", "#include <string>", "#include <string_view>\n",
            '#include "runtime/json/custom_json_converter.h"\n', "namespace vx {\n"]
     out += [f"class {t.name};" for schema in files for t in schema.types]
-    out += ["", "class TJsonConverter : public TCustomJsonConverter {", " public:",
+    out += ["", "class TJsonConverter : public TCustomJsonConverter {", "public:",
             "  using TCustomJsonConverter::TCustomJsonConverter;"]
     for schema in files:
         for t in schema.types:
@@ -356,7 +360,7 @@ def write_converter(files):
                     f"  std::string {p}ToJson(const {n}* Source) const;",
                     f"  std::unique_ptr<{n}> {p}FromJsonValue(const json::Value* Source) const;",
                     f"  std::unique_ptr<{n}> {p}FromJson(std::string_view Source) const;"]
-    out += ["};", "", "}  // namespace vx", "", '#include "records/generic_access.h"']
+    out += ["};", "", "} // namespace vx", "", '#include "records/generic_access.h"']
     return "\n".join(out) + "\n"
 
 
@@ -371,6 +375,110 @@ def write_type_list(files):
 def chunks(items, count):
     size = -(-len(items) // count) if items else 0
     return [items[k * size:(k + 1) * size] for k in range(count)]
+
+
+LINE_LIMIT = 100
+
+
+def top_level(text):
+    """Yields (position, character) for the characters outside brackets and string literals."""
+    depth, quoted, k = 0, False, 0
+    while k < len(text):
+        char = text[k]
+        if quoted:
+            if char == "\\":
+                k += 1
+            elif char == '"':
+                quoted = False
+        elif char == '"':
+            quoted = True
+        elif char in "([{<":
+            depth += 1
+        elif char in ")]}>":
+            depth -= 1
+        elif depth == 0:
+            yield k, char
+        k += 1
+
+
+def split_top_level(text):
+    """Splits text at the ", " that are outside every bracket and string literal."""
+    parts, start = [], 0
+    for k, char in top_level(text):
+        if char == "," and text[k + 1:k + 2] == " ":
+            parts.append(text[start:k + 1])
+            start = k + 2
+    return parts + [text[start:]]
+
+
+def pack(first, items, continuation, limit):
+    """Puts items after first, as many to a line as fit; further lines start with continuation."""
+    out, current = [], first
+    for item in items:
+        fresh = current in (first, continuation) and not current.endswith(" ")
+        joiner = "" if fresh or current.endswith((" ", "(", "{")) else " "
+        if len(current) + len(joiner) + len(item) <= limit or current.strip() == "":
+            current += joiner + item
+        else:
+            out.append(current)
+            current = continuation + item
+    lines = out + [current]
+    # A continuation line that is still too long breaks inside its own brackets.
+    return lines[:1] + [part for line in lines[1:]
+                        for part in (fit(line, limit) if len(line) > limit else [line])]
+
+
+def top_level_spaces(text):
+    """The positions of the spaces outside brackets and string literals."""
+    return [k for k, char in top_level(text) if char == " "]
+
+
+def fit(line, limit=LINE_LIMIT):
+    """Lays out one generated line within the limit, much as the repository's .clang-format
+    does for these shapes: an inline body goes on lines of its own, a long return type on a
+    line of its own, a base class or constructor initializers below the declaration, and a long
+    list of arguments or initializers continues below, packed (aligned after an initializer's
+    opening brace, indented by four after a parenthesis). A line that cannot be broken is kept
+    as it is."""
+    if len(line) <= limit:
+        return [line]
+    indent = line[:len(line) - len(line.lstrip())]
+    more = indent + "    "
+    body = re.fullmatch(r"(.*\)(?: const)?(?: noexcept)?) \{ (.*;) \}", line)
+    if body:
+        out = fit(body.group(1) + " {", limit)
+        for statement in body.group(2)[:-1].split("; "):
+            out += fit(indent + "  " + statement + ";", limit)
+        return out + [indent + "}"]
+    below = re.fullmatch(r"(\s*class \S+|\s*\S+\(\)) (: .*)", line)
+    if below:
+        return [below.group(1)] + pack(more, split_top_level(below.group(2)), more + "  ", limit)
+    opening = min((k for k in (line.find("(", len(indent)), line.find("{", len(indent)))
+                   if k >= 0), default=-1)
+    if opening >= 0:
+        head, rest = line[:opening + 1], line[opening + 1:]
+        spaces = [k for k in top_level_spaces(head) if k >= len(indent)]
+        if line[opening] == "(" and spaces and len(head) + len(rest.split(" ")[0]) > limit:
+            # Break after the return type; the declarator starts its own line.
+            return [line[:spaces[-1]]] + fit(indent + line[spaces[-1] + 1:], limit)
+        if rest and not rest.startswith(")"):
+            continuation = " " * (opening + 1) if line[opening] == "{" else more
+            return pack(head, split_top_level(rest), continuation, limit)
+    return break_at_space(line, limit)
+
+
+def break_at_space(line, limit):
+    """Breaks a line at its last space outside brackets that leaves the first part within the
+    limit; the rest continues indented by four."""
+    indent = line[:len(line) - len(line.lstrip())]
+    spaces = [k for k in top_level_spaces(line) if len(indent) < k <= limit]
+    if len(line) <= limit or not spaces:
+        return [line]
+    return [line[:spaces[-1]]] + break_at_space(indent + "    " + line[spaces[-1] + 1:], limit)
+
+
+def fit_text(text):
+    return "\n".join(wrapped for line in text.split("\n") for wrapped in fit(line))
 
 
 def update(path, text):
@@ -402,7 +510,7 @@ def generate(paths, out_dir, split):
             for k, chunk in enumerate(chunks(schema.types, split)):
                 outputs[f"{schema.stem}_{k}.cpp"] = write_source(schema, chunk, types)
     for name, text in outputs.items():
-        update(os.path.join(target, name), text)
+        update(os.path.join(target, name), fit_text(text))
 
 
 def main(argv=None):

@@ -3,6 +3,7 @@
 import contextlib
 import io
 import os
+import re
 import tempfile
 import unittest
 
@@ -114,6 +115,41 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn("json::ValuePtr stringListToJsonValue(const TApiStringList* Source) const;",
                       converter)
         self.assertIn("VX_RECORD_TYPE(TPlain, TDotlessı)", self.output("types.inc"))
+
+    def test_a_const_record_hands_out_const_children(self):
+        code, _ = self.run_generator(CORE + "record TA\n  b B TB nested\n\nrecord TB\n")
+        self.assertEqual(code, 0)
+        header = self.output("schema_01_a.h")
+        self.assertIn("  const TB* B() const noexcept { return B_.get(); }\n"
+                      "  TB* B() noexcept { return B_.get(); }\n", header)
+
+    def test_output_lines_fit_the_column_limit(self):
+        # Names long enough that every generated shape needs breaking: inline bodies, return
+        # types, base classes, constructor initializers and member table rows.
+        record = "TIntegrationVeryLongGeneratedRecordNameForTheLineLimitCheck"
+        code, errors = self.run_generator(
+            CORE + f"record {record}\n"
+            "  someRatherLongPropertyNameNumberOne SomeRatherLongPropertyNameNumberOne string "
+            "optional\n"
+            f"  items Items {record}ItemList always\n"
+            f"  next Next {record} nested\n\n"
+            f"record {record}Item\n  note Note string optional\n\n"
+            f"list {record}ItemList {record}Item\n")
+        self.assertEqual((code, errors), (0, ""))
+        # A definition whose qualified name alone passes the limit cannot be broken.
+        unbreakable = re.compile(r"^(\w+)::~?\1\(\)( = default;)?$")
+        for name in sorted(os.listdir(os.path.join(self.folder.name, "out", "records"))):
+            for number, line in enumerate(self.output(name).split("\n"), 1):
+                if not unbreakable.match(line):
+                    self.assertLessEqual(len(line), 100, f"{name}:{number}: {line}")
+        header = self.output("schema_01_a.h")
+        self.assertIn(f"  void SetSomeRatherLongPropertyNameNumberOne(std::string value) {{\n"
+                      f"    SomeRatherLongPropertyNameNumberOne_ = std::move(value);\n"
+                      f"    SomeRatherLongPropertyNameNumberOneHasValue_ = true;\n  }}\n", header)
+        self.assertIn(f"class {record}ItemList\n    : public TObjectList<{record}Item> {{\n",
+                      header)
+        self.assertIn(f"{record}::{record}()\n    : Items_(new {record}ItemList()) {{}}\n",
+                      self.output("schema_01_a.cpp"))
 
     def test_split_spreads_types_over_the_named_sources(self):
         code, _ = self.run_generator(CORE + "record TA\n\nrecord TB\n", split=3)

@@ -8,9 +8,7 @@
 #ifndef VORNEXA_VORNEXA_API_H
 #define VORNEXA_VORNEXA_API_H
 
-#define VORNEXA_VERSION_MAJOR 0
-#define VORNEXA_VERSION_MINOR 1
-#define VORNEXA_VERSION_PATCH 0
+#include "vornexa/vornexa_version.h"
 
 #if defined(_WIN32)
 #include <wchar.h>
@@ -50,7 +48,8 @@ VORNEXA_API VornexaChar* VORNEXA_CALL VornexaTestLogin(void);
 /* Exchanges a refresh token for a new access token; returns it or null. */
 VORNEXA_API VornexaChar* VORNEXA_CALL VornexaRefreshToken(const VornexaChar* refreshToken,
                                                           unsigned char isTest);
-/* Runs one generic command; always returns the reply as JSON text. */
+/* Runs one generic command; returns the reply as JSON text, or null only when the library
+ * runs out of memory while building it. */
 VORNEXA_API VornexaChar* VORNEXA_CALL VornexaApiCall(const VornexaChar* method,
                                                      const VornexaChar* token,
                                                      const VornexaChar* jsonParams,

@@ -33,7 +33,7 @@ public:
   template <class Resp, class Req>
   std::unique_ptr<Resp> Post(const TOperation& op, const std::string& header, const Req* body) {
     auto request = Prepare(op, header);
-    request->AddBody(ToJson(Converter(), body));
+    request->AddBody(ToRequestJson(Converter(), body));
     std::string answer = Exchange(op, *request);
     std::unique_ptr<Resp> result = FromJson<Resp>(Converter(), std::move(answer));
     Completed(op);

@@ -3,6 +3,7 @@
 // commands as rows of a CommandRow table; each row's runner is one instantiation of RunCommand,
 // whose request and response types come from the service operation's member-function pointer.
 #include "client/api_client.h"
+#include "handlers/command_row.h"
 #include "records/records.h"
 #include "runtime/json/value.h"
 
@@ -17,60 +18,6 @@
 #include <utility>
 
 namespace vx {
-
-enum class Variant {
-  Plain,
-  BlankParameters,
-  EttnOrRefNo,
-  EttnListOrRefNoList,
-  EttnList,
-  Ettn,
-  UblXml,
-  DealerLogin
-};
-
-struct CommandRow;
-
-// The record types a command reads its parameters into and answers with (class names).
-struct CommandTypes {
-  std::string_view request;
-  std::string_view response;
-};
-
-// Runs one command and can name its record types, so that listings of the commands come from
-// the tables themselves. A runner made from a bare function names no types.
-class CommandRunner {
-public:
-  using Function = std::string (*)(const CommandRow& row, IVornexaApiClient& client,
-                                   const std::string& authHeader, std::string_view jsonData);
-
-  constexpr CommandRunner(Function function, CommandTypes (*types)() = nullptr) noexcept
-      : function_(function), types_(types) {}
-
-  std::string operator()(const CommandRow& row, IVornexaApiClient& client,
-                         const std::string& authHeader, std::string_view jsonData) const {
-    return function_(row, client, authHeader, jsonData);
-  }
-  CommandTypes Types() const { return types_ ? types_() : CommandTypes{}; }
-
-private:
-  Function function_;
-  CommandTypes (*types_)();
-};
-
-struct CommandRow {
-  const char* name;            // "OutboxInvoice_Create"
-  const char* method;          // envelope "method", e.g. "CreateInvoice"
-  const char* invalidJsonName; // name in the invalid-JSON message; nullptr means `method`
-  const char* successMessage;  // "Invoice created successfully"
-  CommandRunner run;           // RunCommand<Accessor, Operation, Variant>
-};
-
-// Finds `method` among the rows (exact, case-sensitive, table order) and runs it; "" when no
-// row matches.
-std::string RunCommandTable(std::span<const CommandRow> rows, IVornexaApiClient& client,
-                            const std::string& authHeader, std::string_view jsonData,
-                            std::string_view method);
 
 // The non-template steps of the pattern.
 namespace command {

@@ -1,5 +1,4 @@
-#include "handlers/dealer_handler.h"
-
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
 
 namespace vx {
@@ -45,14 +44,7 @@ constexpr CommandRow kDealerCommands[] = {
 
 } // namespace
 
-std::string TDealerHandler::HandleDealerMethods(IVornexaApiClient& client,
-                                                const std::string& authHeader,
-                                                std::string_view jsonData,
-                                                std::string_view method) {
-  return RunCommandTable(kDealerCommands, client, authHeader, jsonData, method);
-}
-
-std::span<const CommandRow> TDealerHandler::Commands() {
+std::span<const CommandRow> DealerCommands() {
   return kDealerCommands;
 }
 

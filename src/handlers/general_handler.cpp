@@ -1,5 +1,4 @@
-#include "handlers/general_handler.h"
-
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
 
 namespace vx {
@@ -25,14 +24,7 @@ constexpr CommandRow kGeneralCommands[] = {
 
 } // namespace
 
-std::string TGeneralHandler::HandleGeneralMethods(IVornexaApiClient& client,
-                                                  const std::string& authHeader,
-                                                  std::string_view jsonData,
-                                                  std::string_view method) {
-  return RunCommandTable(kGeneralCommands, client, authHeader, jsonData, method);
-}
-
-std::span<const CommandRow> TGeneralHandler::Commands() {
+std::span<const CommandRow> GeneralCommands() {
   return kGeneralCommands;
 }
 

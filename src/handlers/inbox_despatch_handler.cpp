@@ -1,5 +1,4 @@
-#include "handlers/inbox_despatch_handler.h"
-
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
 
 namespace vx {
@@ -56,14 +55,7 @@ constexpr CommandRow kInboxDespatchCommands[] = {
 
 } // namespace
 
-std::string TInboxDespatchHandler::HandleInboxDespatchMethods(IVornexaApiClient& client,
-                                                              const std::string& authHeader,
-                                                              std::string_view jsonData,
-                                                              std::string_view method) {
-  return RunCommandTable(kInboxDespatchCommands, client, authHeader, jsonData, method);
-}
-
-std::span<const CommandRow> TInboxDespatchHandler::Commands() {
+std::span<const CommandRow> InboxDespatchCommands() {
   return kInboxDespatchCommands;
 }
 

@@ -1,5 +1,4 @@
-#include "handlers/inbox_invoice_handler.h"
-
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
 
 namespace vx {
@@ -43,14 +42,7 @@ constexpr CommandRow kInboxInvoiceCommands[] = {
 
 } // namespace
 
-std::string TInboxInvoiceHandler::HandleInboxInvoiceMethods(IVornexaApiClient& client,
-                                                            const std::string& authHeader,
-                                                            std::string_view jsonData,
-                                                            std::string_view method) {
-  return RunCommandTable(kInboxInvoiceCommands, client, authHeader, jsonData, method);
-}
-
-std::span<const CommandRow> TInboxInvoiceHandler::Commands() {
+std::span<const CommandRow> InboxInvoiceCommands() {
   return kInboxInvoiceCommands;
 }
 

@@ -1,5 +1,4 @@
-#include "handlers/outbox_despatch_handler.h"
-
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
 
 namespace vx {
@@ -56,14 +55,7 @@ constexpr CommandRow kOutboxDespatchCommands[] = {
 
 } // namespace
 
-std::string TOutboxDespatchHandler::HandleOutboxDespatchMethods(IVornexaApiClient& client,
-                                                                const std::string& authHeader,
-                                                                std::string_view jsonData,
-                                                                std::string_view method) {
-  return RunCommandTable(kOutboxDespatchCommands, client, authHeader, jsonData, method);
-}
-
-std::span<const CommandRow> TOutboxDespatchHandler::Commands() {
+std::span<const CommandRow> OutboxDespatchCommands() {
   return kOutboxDespatchCommands;
 }
 

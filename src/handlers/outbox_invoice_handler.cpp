@@ -1,5 +1,4 @@
-#include "handlers/outbox_invoice_handler.h"
-
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
 
 namespace vx {
@@ -58,14 +57,7 @@ constexpr CommandRow kOutboxInvoiceCommands[] = {
 
 } // namespace
 
-std::string TOutboxInvoiceHandler::HandleOutboxInvoiceMethods(IVornexaApiClient& client,
-                                                              const std::string& authHeader,
-                                                              std::string_view jsonData,
-                                                              std::string_view method) {
-  return RunCommandTable(kOutboxInvoiceCommands, client, authHeader, jsonData, method);
-}
-
-std::span<const CommandRow> TOutboxInvoiceHandler::Commands() {
+std::span<const CommandRow> OutboxInvoiceCommands() {
   return kOutboxInvoiceCommands;
 }
 

@@ -1,5 +1,4 @@
-#include "handlers/taxpayer_handler.h"
-
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
 
 namespace vx {
@@ -21,14 +20,7 @@ constexpr CommandRow kTaxpayerCommands[] = {
 
 } // namespace
 
-std::string TTaxpayerHandler::HandleTaxpayerMethods(IVornexaApiClient& client,
-                                                    const std::string& authHeader,
-                                                    std::string_view jsonData,
-                                                    std::string_view method) {
-  return RunCommandTable(kTaxpayerCommands, client, authHeader, jsonData, method);
-}
-
-std::span<const CommandRow> TTaxpayerHandler::Commands() {
+std::span<const CommandRow> TaxpayerCommands() {
   return kTaxpayerCommands;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,16 @@ VornexaChar* TokenToHost(const std::optional<std::string>& token) {
   return token && !token->empty() ? ToHost(*token) : nullptr;
 }
 
-// Only the flag's low byte counts.
+// Only the flag's low byte counts. A call flagged as a test never falls back to production:
+// without a test endpoint it fails before anything is sent (the dispatcher would read an empty
+// base URL as production, where an invoice is a real document).
 std::string GetEnvironmentBaseUrl(unsigned char isTest) {
-  return isTest != 0 ? TestBaseUrl() : ProductionBaseUrl();
+  if (isTest == 0)
+    return ProductionBaseUrl();
+  std::string url = TestBaseUrl();
+  if (url.empty())
+    throw std::runtime_error("The test endpoint is not set: VORNEXA_TEST_URL is empty");
+  return url;
 }
 
 VornexaChar* ErrorReplyToHost(const char* message) noexcept {
@@ -78,7 +86,7 @@ VORNEXA_API VornexaChar* VORNEXA_CALL VornexaTestLogin(void) {
     const std::optional<std::string> account = vx::TestAccount();
     if (!account)
       return nullptr;
-    return vx::TokenToHost(vx::LoginAccessToken(vx::TestBaseUrl(), *account, *account));
+    return vx::TokenToHost(vx::LoginAccessToken(vx::GetEnvironmentBaseUrl(1), *account, *account));
   } catch (...) {
     return nullptr;
   }

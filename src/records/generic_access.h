@@ -22,6 +22,12 @@ template <class T> std::string ToJson(const TJsonConverter& converter, const T* 
   return records::WriteText(converter, T::kTypeInfo, source);
 }
 
+// The body of a request to the service: as ToJson, but a record without members is always an
+// empty object, whatever object it was read from.
+template <class T> std::string ToRequestJson(const TJsonConverter& converter, const T* source) {
+  return records::WriteText(converter, T::kTypeInfo, source, records::KeptObjects::Dropped);
+}
+
 template <class T>
 std::unique_ptr<T> FromJsonValue(const TJsonConverter& converter, const json::Value* source) {
   return std::unique_ptr<T>(static_cast<T*>(records::Read(converter, T::kTypeInfo, source)));

@@ -45,8 +45,11 @@ public:
 
   std::size_t size() const noexcept { return items_.size(); }
   bool empty() const noexcept { return items_.empty(); }
-  T* operator[](std::size_t index) const noexcept { return items_[index].get(); }
-  T* at(std::size_t index) const { return items_.at(index).get(); }
+  // A const list hands out const items, as a const record hands out const children.
+  const T* operator[](std::size_t index) const noexcept { return items_[index].get(); }
+  T* operator[](std::size_t index) noexcept { return items_[index].get(); }
+  const T* at(std::size_t index) const { return items_.at(index).get(); }
+  T* at(std::size_t index) { return items_.at(index).get(); }
 
   // Takes ownership; a null item is kept as a null entry.
   void Add(std::unique_ptr<T> item) { items_.push_back(std::move(item)); }

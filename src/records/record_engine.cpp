@@ -145,8 +145,10 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
     if (!IsWritten(member, object))
       continue;
     if (member.kind == MemberKind::KeptJson) {
-      // A record without members gives back the object it was read from, unchanged.
-      if (const json::Value* kept = Field<json::ValuePtr>(object, member.offset).get()) {
+      // A record without members gives back the object it was read from, unchanged, unless the
+      // text goes to the service, which takes such a record as an empty object.
+      const json::Value* kept = Field<json::ValuePtr>(object, member.offset).get();
+      if (kept && writer.Kept() == KeptObjects::Written) {
         for (std::size_t k = 0; k < kept->MemberCount(); ++k)
           writer.KeptMember(kept->MemberName(k), *kept->MemberValue(k));
       }
@@ -175,9 +177,12 @@ public:
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
   bool OwnPrimitives() const noexcept { return ownPrimitives_; }
 
+  KeptObjects Kept() const noexcept { return KeptObjects::Written; }
   void Key(std::string_view key) { key_ = key; }
+  // Added straight to the object, so that a member named "" goes out too: the object is kept
+  // whole, as it was read.
   void KeptMember(std::string_view name, const json::Value& value) {
-    json_.ObjAddProp(open_.back().container.get(), name, value.Clone());
+    open_.back().container->Add(name, value.Clone());
   }
   void Primitive(json::ValuePtr value) { Place(std::move(value)); }
   // Only with OwnPrimitives(), so the plain wrapper is the one that would place it.
@@ -234,11 +239,12 @@ private:
 // are identifiers and need no escaping.
 class TextWriter {
 public:
-  explicit TextWriter(const TCustomJsonConverter& converter)
-      : converter_(converter), ownPrimitives_(HasOwnPrimitives(converter)) {}
+  TextWriter(const TCustomJsonConverter& converter, KeptObjects kept)
+      : converter_(converter), ownPrimitives_(HasOwnPrimitives(converter)), kept_(kept) {}
 
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
   bool OwnPrimitives() const noexcept { return ownPrimitives_; }
+  KeptObjects Kept() const noexcept { return kept_; }
 
   void Key(std::string_view key) {
     Separate('{');
@@ -283,6 +289,7 @@ private:
 
   const TCustomJsonConverter& converter_;
   const bool ownPrimitives_;
+  KeptObjects kept_;
   std::string text_;
   bool afterKey_ = false;
 };
@@ -420,8 +427,8 @@ json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type
 }
 
 std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,
-                      const void* object) {
-  TextWriter writer(converter);
+                      const void* object, KeptObjects kept) {
+  TextWriter writer(converter, kept);
   WriteObject(writer, type, object);
   return writer.Result();
 }

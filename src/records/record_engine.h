@@ -54,10 +54,10 @@ struct TypeOps {
   void (*destroy)(void* object) noexcept;
   void* (*slotGet)(const void* slot) noexcept;
   void (*slotReset)(void* slot, void* object) noexcept;
-  std::size_t (*size)(const void* list) noexcept;            // record lists
-  void* (*at)(const void* list, std::size_t index) noexcept; // record lists
-  void (*append)(void* list, void* item);                    // record lists; owns item
-  std::vector<std::string>* (*strings)(void* list) noexcept; // string lists
+  std::size_t (*size)(const void* list) noexcept;                  // record lists
+  const void* (*at)(const void* list, std::size_t index) noexcept; // record lists
+  void (*append)(void* list, void* item);                          // record lists; owns item
+  std::vector<std::string>* (*strings)(void* list) noexcept;       // string lists
   const std::vector<std::string>* (*constStrings)(const void* list) noexcept; // string lists
 };
 
@@ -80,7 +80,7 @@ template <class T> struct Ops {
     static_cast<Owned<T>*>(slot)->reset(static_cast<T*>(object));
   }
   static std::size_t Size(const void* list) noexcept { return static_cast<const T*>(list)->size(); }
-  static void* At(const void* list, std::size_t index) noexcept {
+  static const void* At(const void* list, std::size_t index) noexcept {
     return (*static_cast<const T*>(list))[index];
   }
   static void Append(void* list, void* item) {
@@ -117,11 +117,15 @@ template <class T> constexpr TypeInfo StringListType(std::string_view name) {
   return {name, TypeKind::StringList, nullptr, 0, nullptr, &kStringListOps<T>};
 }
 
+// Whether a record without members writes the object it was read from (as answers keep what the
+// service sent) or an empty object (as request bodies do: the service takes no members there).
+enum class KeptObjects : std::uint8_t { Written, Dropped };
+
 // A new JSON value for the object (JSON null for nullptr).
 json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
                      const void* object);
 std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,
-                      const void* object);
+                      const void* object, KeptObjects kept = KeptObjects::Written);
 
 // A new object owned by the caller, or nullptr when the value has the wrong kind (or, for
 // ReadText, the text is not JSON). Conversion errors propagate; nothing partial survives them.

@@ -85,5 +85,44 @@ TEST_F(ExportsTest, TestLoginWithoutTestAccountSendsNothing) {
   EXPECT_EQ(production_.RequestCount() + test_.RequestCount(), 0u);
 }
 
+// With no test endpoint set, a call flagged "test" must not fall back to production, where an
+// invoice is a real document: it is refused before anything is sent.
+TEST(ExportsWithoutTestEndpoint, TestCallsSendNothing) {
+  TLoopbackServer production;
+  production.Route("/api/IntegrationGidenFatura/Create", TReply::Json(R"({"status":true})"));
+  production.Route("/api/IntegrationKullanici/Login",
+                   TReply::Json(R"({"jwtToken":{"accessToken":"a"}})"));
+  production.Route("/api/IntegrationKullanici/RefreshToken",
+                   TReply::Json(R"({"jwtToken":{"accessToken":"a"}})"));
+  EndpointEnvironment environment(production.BaseUrl(), "");
+  setenv("VORNEXA_TEST_ACCOUNT", "acct", 1);
+  EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_Create", u"token", u"{}", 1)),
+            u"{\"status\":\"error\",\"message\":\"The test endpoint is not set: VORNEXA_TEST_URL "
+            u"is empty\"}");
+  EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_Create", u"token", u"{}", 0)),
+            u"{\"status\":\"success\",\"method\":\"CreateInvoice\",\"response\":{\"status\":true},"
+            u"\"message\":\"Invoice created successfully\"}");
+  EXPECT_EQ(production.RequestCount(), 1u);
+  EXPECT_EQ(Take(VornexaLogin(u"u", u"p", 1)), std::nullopt);
+  EXPECT_EQ(Take(VornexaRefreshToken(u"r", 1)), std::nullopt);
+  EXPECT_EQ(Take(VornexaTestLogin()), std::nullopt);
+  EXPECT_EQ(production.RequestCount(), 1u);
+}
+
+// A base URL without a host is refused before anything is sent: the redirect policy would see
+// no origin while the transport connects to what follows the slashes.
+TEST(ExportsWithoutHost, BaseUrlIsInvalid) {
+  TLoopbackServer server;
+  server.Route("/api/IntegrationGidenFatura/Create", TReply::Json(R"({"status":true})"));
+  const std::string hostless = "http:///127.0.0.1:" + std::to_string(server.Port()) + "/";
+  EndpointEnvironment environment(hostless, hostless);
+  for (const unsigned char isTest : {0, 1}) {
+    EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_Create", u"token", u"{}", isTest)),
+              u"{\"status\":\"error\",\"method\":\"CreateInvoice\",\"message\":\"Invalid "
+              u"BaseUrl\"}");
+  }
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
 } // namespace
 } // namespace vx::test

@@ -95,7 +95,8 @@ TEST_F(LoginExportsTest, EveryFailureIsNull) {
     EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
     EXPECT_EQ(Take(VornexaRefreshToken(u"r", 0)), std::nullopt);
   }
-  production_.Stop();
+  const TUnreachableEndpoint nowhere;
+  setenv("VORNEXA_PRODUCTION_URL", nowhere.BaseUrl().c_str(), 1);
   EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
 }
 

@@ -159,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(AllDespatchCommands, CommandTest, ::testing::ValuesIn(k
                          CommandName);
 
 // The two inbound operations that no command calls have no command of their own either.
+TEST(DespatchCommandNames, CasesCoverBothDespatchAreas) {
+  ExpectCoversAreas(kCommands, {"OutboxDespatch_", "InboxDespatch_"});
+}
+
 TEST(DespatchCommandNames, NearMissesAreNotCommands) {
   ExpectNoSuchCommands({"OutboxDespatch_get", "InboxDespatch_getNew", "InboxDespatch_GetNew ",
                         "OutboxDespatch_GetFiltered", "InboxDespatch_GetDespatchAdviceLines",

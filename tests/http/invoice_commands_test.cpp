@@ -110,6 +110,10 @@ const CommandCase kCommands[] = {
 INSTANTIATE_TEST_SUITE_P(AllInvoiceCommands, CommandTest, ::testing::ValuesIn(kCommands),
                          CommandName);
 
+TEST(InvoiceCommandNames, CasesCoverBothInvoiceAreas) {
+  ExpectCoversAreas(kCommands, {"OutboxInvoice_", "InboxInvoice_"});
+}
+
 TEST(InvoiceCommandNames, NearMissesAreNotCommands) {
   ExpectNoSuchCommands({"OutboxInvoice_create", "OutboxInvoice_Create ", "InboxInvoice_getNew",
                         "InboxInvoice_GetNewX", "OutboxInvoice_DownloadInboxInvoice",

@@ -152,6 +152,17 @@ TEST(Redirect, LocationWithAnotherSchemeIsNotFollowed) {
   }
 }
 
+TEST(Redirect, LocationWithControlCharactersOrWithoutHostIsNotFollowed) {
+  for (const std::string location : {"/t\x01o", "/to\x7F", "/t\to", "https:///to", "http:///"}) {
+    SCOPED_TRACE(testing::PrintToString(location));
+    TLoopbackServer server;
+    server.Route("/from", TReply::Redirect(302, location));
+    const auto response = MakeRequest("GET", server.Url("/from"))->Execute();
+    EXPECT_EQ(response->StatusCode(), 302);
+    EXPECT_EQ(server.RequestCount(), 1u);
+  }
+}
+
 TEST(Redirect, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
   for (const std::string& value : {std::string("a\r\nX-Injected: 1"), std::string("a\nb"),
                                    std::string("a\rb"), std::string("a\0b", 3)}) {

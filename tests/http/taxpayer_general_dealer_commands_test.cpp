@@ -1,8 +1,8 @@
 // The seventeen taxpayer, general and dealer commands end to end: every command through the
 // common command suite, plus blank parameters, the dealer-login header rule and how their records
 // read odd values.
-#include "support/time_zone.h"
 #include "support/command_suite.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -37,9 +37,9 @@ const CommandCase kCommands[] = {
      AnswerSample{R"({"data":[{"alias":"urn:mail:defaultpk","identifier":"1"}],"totalCount":1})",
                   R"({"totalCount":1,"data":[{"identifier":"1","alias":"urn:mail:defaultpk"}]})"}},
     {"Taxpayer_GetUserList", MUKELLEF "GetGibUserListFile", "GetGibUserListFile",
-     "GetGibUserListFile", "GIB user list file retrieved successfully", R"({"anything":[1]})",
-     R"({"anything":[1]})", AnswerSample{R"({"data":"UEsDBA=="})", R"({"data":"UEsDBA=="})"},
-     Order::StatusFirst, Params::Blank},
+     "GetGibUserListFile", "GIB user list file retrieved successfully", R"({"anything":[1]})", "{}",
+     AnswerSample{R"({"data":"UEsDBA=="})", R"({"data":"UEsDBA=="})"}, Order::StatusFirst,
+     Params::Blank},
 
     {"General_GetBankList", GENEL "GetBankList", "GetBankList", "GetBankList",
      "Bank list retrieved successfully", R"({"companyIdentifier":"C1"})",
@@ -89,14 +89,14 @@ const CommandCase kCommands[] = {
          R"({"portalUserName":"portal","portalUserPassword":"p-secret","webServiceUserName":"ws",)"
          R"("webServiceUserPassword":"w-secret"})"},
      Order::MessageFirst},
-    // Requests without members pass on the object they were read from.
+    // Requests without members take any object and send an empty one.
     {"Dealer_GetAllCredits", FIRMA "GetAllCredits", "GetAllCredits", "GetFirmaKontorList",
-     "Firma kontor list retrieved successfully", R"({"identifier":"1"})", R"({"identifier":"1"})",
+     "Firma kontor list retrieved successfully", R"({"identifier":"1"})", "{}",
      AnswerSample{R"({"companiesCredits":[{"credits":150.5,"title":"T","identifier":"1"}]})",
                   R"({"companiesCredits":[{"identifier":"1","title":"T","credits":150.5}]})"},
      Order::MessageFirst},
     {"Dealer_PartnerContract", BAYI "PartnerContract", "PartnerContract", "PartnerContract",
-     "Partner contract retrieved successfully", R"({"a":{"b":[]}})", R"({"a":{"b":[]}})",
+     "Partner contract retrieved successfully", R"({"a":{"b":[]}})", "{}",
      AnswerSample{
          R"({"contractList":[{"price":2.5,"balance":1500.25,"credit":1000,"refId":"K1"}]})",
          R"({"contractList":[{"refId":"K1","credit":1000,"balance":1500.25,"price":2.5}]})"},
@@ -139,6 +139,10 @@ const CommandCase kCommands[] = {
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CommandTest, ::testing::ValuesIn(kCommands), CommandName);
 
+TEST(CommandNames, CasesCoverTheTaxpayerGeneralAndDealerAreas) {
+  ExpectCoversAreas(kCommands, {"Taxpayer_", "General_", "Dealer_"});
+}
+
 TEST(CommandNames, NearMissesAreNotCommands) {
   ExpectNoSuchCommands({"Dealer_login", "Taxpayer_Check ", "Taxpayer_check", "Dealer_",
                         "General_GetXsltTemplateList", "Dealer_Create", "Dealer_BayiLogin",
@@ -151,7 +155,7 @@ const ExchangeCase kBlanks[] = {
     {"Taxpayer_GetUserList", "", "{}"},
     {"Taxpayer_GetUserList", " \t\r\n\x01\x1f ", "{}"},
     {"Taxpayer_GetUserList", "{}", "{}"},
-    {"Taxpayer_GetUserList", R"( {"identifier" : 1} )", R"({"identifier":1})"},
+    {"Taxpayer_GetUserList", R"( {"identifier" : 1} )", "{}"},
     {"General_GetBankList", "", "{}"},
     {"General_GetBankList", "\r\n  ", "{}"},
     {"General_GetBankList", R"( {"companyIdentifier":"C1"} )", R"({"companyIdentifier":"C1"})"},
@@ -174,8 +178,8 @@ const ExchangeCase kBlanks[] = {
     {"Dealer_GetAllCredits", "{}", "{}"},
     {"Dealer_PartnerContract", "", nullptr, kUnreadable},
     {"Dealer_PartnerContract", "\t\r\n", nullptr, kUnreadable},
-    {"Dealer_PartnerContract", R"({"contractList":[{"refId":"K"}]})",
-     R"({"contractList":[{"refId":"K"}]})"},
+    {"Dealer_PartnerContract", R"({"contractList":[{"refId":"K"}]})", "{}"},
+    {"Dealer_GetAllCredits", R"({"":1,"x":{"y":[2]}})", "{}"},
 };
 
 TEST(BlankParameters, GiveAnEmptyRequestOnlyWhereAllowed) {

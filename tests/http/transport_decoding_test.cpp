@@ -68,7 +68,6 @@ TEST_F(Decoding, CorruptCompressedBodyIsAClearError) {
       {"gzip", "not compressed at all"},
       {"gzip", test::ZlibBytes("{}")}, // the other format
       {"deflate", gzip},
-      {"deflate", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.encoding);
@@ -91,10 +90,17 @@ TEST_F(Decoding, BytesAreReadCompletelyAndOnce) {
   EXPECT_EQ(&response->ContentAsBytes(), &first);
 }
 
+// Also when the body is labelled compressed: there is nothing to inflate.
 TEST_F(Decoding, EmptyBodyGivesEmptyTextAndBytes) {
-  const auto response = Fetch(TReply::Json(""));
-  EXPECT_EQ(response->ContentAsString(), "");
-  EXPECT_TRUE(response->ContentAsBytes().empty());
+  for (const char* encoding : {"", "gzip", "deflate", "GZIP"}) {
+    SCOPED_TRACE(encoding);
+    auto reply = TReply::Json("");
+    if (*encoding != '\0')
+      reply.WithHeader("Content-Encoding", encoding);
+    const auto response = Fetch(std::move(reply));
+    EXPECT_EQ(response->ContentAsString(), "");
+    EXPECT_TRUE(response->ContentAsBytes().empty());
+  }
 }
 
 TEST_F(Decoding, CharsetDecidesTheText) {

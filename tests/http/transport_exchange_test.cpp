@@ -5,6 +5,8 @@
 #include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -12,6 +14,10 @@ namespace {
 using platform::EHttpTransportError;
 using test::TLoopbackServer;
 using test::TReply;
+
+// The process-wide default factory serves every thread at once: nothing can change it once built.
+static_assert(std::is_const_v<std::remove_reference_t<
+                  decltype(std::declval<THttpRestRequestFactory&>().OnClientCreated())>>);
 
 std::shared_ptr<THttpRestRequest> MakeRequest(const std::string& method, const std::string& url,
                                               TClientCreatedEvent onClientCreated = {}) {
@@ -94,12 +100,8 @@ TEST(Exchange, ConnectionClosedWithoutAnswerFails) {
 }
 
 TEST(Exchange, NothingListeningFails) {
-  std::string url;
-  {
-    TLoopbackServer server;
-    url = server.Url("/x");
-  }
-  EXPECT_THROW(MakeRequest("GET", url)->Execute(), EHttpTransportError);
+  const test::TUnreachableEndpoint nowhere;
+  EXPECT_THROW(MakeRequest("GET", nowhere.BaseUrl() + "x")->Execute(), EHttpTransportError);
 }
 
 TEST(Exchange, SilentServerTimesOut) {
@@ -109,6 +111,22 @@ TEST(Exchange, SilentServerTimesOut) {
     request.timeouts.idle = std::chrono::seconds(1);
   };
   EXPECT_THROW(MakeRequest("GET", server.Url("/x"), oneSecond)->Execute(), EHttpTransportError);
+}
+
+// A setting the HTTP client refuses fails the exchange instead of letting it run without it.
+TEST(Exchange, RefusedClientOptionFailsBeforeSending) {
+  TLoopbackServer server;
+  server.Route("/x", TReply::Json("{}"));
+  const auto negative = [](platform::IHttpTransport&, platform::THttpRequest& request) {
+    request.timeouts.connect = std::chrono::seconds(-1);
+  };
+  try {
+    MakeRequest("GET", server.Url("/x"), negative)->Execute();
+    ADD_FAILURE() << "no error";
+  } catch (const EHttpTransportError& e) {
+    EXPECT_NE(std::string(e.what()).find("CONNECTTIMEOUT"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(server.RequestCount(), 0u);
 }
 
 TEST(Exchange, BodyAboveTheLimitIsRefused) {

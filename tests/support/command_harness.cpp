@@ -21,13 +21,6 @@ TCommandResult TCommandHarness::Collect(std::string reply, std::size_t before) c
   return result;
 }
 
-std::string TCommandHarness::UnreachableBaseUrl() {
-  TLoopbackServer server;
-  std::string url = server.BaseUrl();
-  server.Stop();
-  return url;
-}
-
 THeaders CommandHeaders(const TRecordedRequest& request) {
   static constexpr std::array<const char*, 4> kNames = {"Authorization", "Header", "Content-Type",
                                                         "Accept"};

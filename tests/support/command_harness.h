@@ -41,11 +41,9 @@ public:
   // Runs the command against a base URL where nothing listens: the transport fails.
   static std::string RunUnreachable(std::string_view command, std::string_view token,
                                     std::string_view params) {
-    return HandleApiCall(command, token, params, UnreachableBaseUrl());
+    const TUnreachableEndpoint nowhere;
+    return HandleApiCall(command, token, params, nowhere.BaseUrl());
   }
-
-  // "http://127.0.0.1:<port>/" of a port that was just released, so connecting is refused.
-  static std::string UnreachableBaseUrl();
 
   TLoopbackServer& Server() { return server_; }
 

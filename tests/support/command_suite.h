@@ -10,12 +10,14 @@
 //
 // Its own tables of single calls (identifier checks, blank parameters, odd values) run through
 // ExpectExchanges. The header defines tests: include it from one source file per program.
+#include "handlers/areas.h"
 #include "support/command_harness.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +66,28 @@ inline const CommandCase& Find(std::span<const CommandCase> commands, std::strin
   }
   ADD_FAILURE() << "no such command in the table: " << command;
   return commands.front();
+}
+
+// The cases name exactly the commands of the areas with the given prefixes, so that a command
+// added to an area cannot go untested and a case cannot outlive its command.
+inline void ExpectCoversAreas(std::span<const CommandCase> commands,
+                              std::initializer_list<std::string_view> prefixes) {
+  std::set<std::string_view> rows;
+  for (const CommandArea& area : CommandAreas()) {
+    for (std::string_view prefix : prefixes) {
+      if (area.prefix != prefix)
+        continue;
+      for (const CommandRow& row : area.rows)
+        rows.insert(row.name);
+    }
+  }
+  std::set<std::string_view> cases;
+  for (const CommandCase& c : commands)
+    EXPECT_TRUE(cases.insert(c.command).second) << "listed twice: " << c.command;
+  for (std::string_view name : rows)
+    EXPECT_TRUE(cases.contains(name)) << "no case for " << name;
+  for (std::string_view name : cases)
+    EXPECT_TRUE(rows.contains(name)) << "no such command: " << name;
 }
 
 inline std::string Success(const CommandCase& c, std::string_view response) {

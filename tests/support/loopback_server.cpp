@@ -2,12 +2,15 @@
 
 #include "runtime/rest/ascii.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <condition_variable>
-#include <httplib.h>
+#include <list>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -37,90 +40,186 @@ std::string Compress(std::string_view plain, int windowBits) {
   return out;
 }
 
-// The request head's header lines, in order, from the raw bytes of the connection.
-THeaders ParseHeaderLines(std::string_view raw) {
-  THeaders headers;
-  const auto headEnd = raw.find("\r\n\r\n");
-  std::string_view head = raw.substr(0, headEnd);
-  auto lineEnd = head.find("\r\n"); // skip the request line
-  while (lineEnd != std::string_view::npos) {
-    head.remove_prefix(lineEnd + 2);
-    lineEnd = head.find("\r\n");
-    std::string_view line = head.substr(0, lineEnd);
-    const auto colon = line.find(':');
-    if (colon == std::string_view::npos)
-      continue;
-    headers.emplace_back(std::string(line.substr(0, colon)),
-                         std::string(TrimSpaces(line.substr(colon + 1))));
-  }
-  return headers;
-}
-
-// A socket stream that keeps a copy of every byte read, so the request's header order (which
-// httplib's header map loses) can be recovered.
-class TRecordingStream final : public httplib::Stream {
+// A connected socket, closed when it goes.
+class TSocket {
 public:
-  explicit TRecordingStream(int sock) : sock_(sock) {}
-
-  bool is_readable() const override { return Wait(POLLIN); }
-  bool is_writable() const override { return Wait(POLLOUT); }
-  ssize_t read(char* ptr, size_t size) override {
-    if (!is_readable())
-      return -1;
-    const ssize_t n = ::recv(sock_, ptr, size, 0);
-    if (n > 0)
-      raw_.append(ptr, static_cast<size_t>(n));
-    return n;
+  explicit TSocket(int fd) noexcept : fd_(fd) {}
+  ~TSocket() {
+    if (fd_ >= 0)
+      ::close(fd_);
   }
-  ssize_t write(const char* ptr, size_t size) override {
-    if (!is_writable())
-      return -1;
-    return ::send(sock_, ptr, size, MSG_NOSIGNAL);
-  }
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    Address(::getpeername, ip, port);
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    Address(::getsockname, ip, port);
-  }
-  socket_t socket() const override { return sock_; }
-  const std::string& Raw() const { return raw_; }
+  TSocket(const TSocket&) = delete;
+  TSocket& operator=(const TSocket&) = delete;
+  int Fd() const noexcept { return fd_; }
 
 private:
-  bool Wait(short events) const {
-    pollfd pfd{sock_, events, 0};
-    return ::poll(&pfd, 1, 5000) > 0;
-  }
-  void Address(int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
-    sockaddr_in addr{};
-    socklen_t len = sizeof addr;
-    if (query(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      return;
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
-    ip = text;
-    port = ntohs(addr.sin_port);
-  }
-
-  int sock_;
-  std::string raw_;
+  int fd_;
 };
 
-thread_local TRecordingStream* currentStream = nullptr;
-
-// httplib's server with one exchange per connection over a recording stream.
-class TRecordingServer final : public httplib::Server {
-private:
-  bool process_and_close_socket(socket_t sock) override {
-    TRecordingStream stream(sock);
-    currentStream = &stream;
-    bool closed = false;
-    const bool ok = process_request(stream, true, closed, [](httplib::Request&) {});
-    currentStream = nullptr;
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return ok;
+// Sends all bytes; false when the peer has gone.
+bool SendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
+}
+
+const char* ReasonPhrase(int status) {
+  switch (status) {
+  case 200:
+    return "OK";
+  case 301:
+    return "Moved Permanently";
+  case 302:
+    return "Found";
+  case 303:
+    return "See Other";
+  case 307:
+    return "Temporary Redirect";
+  case 308:
+    return "Permanent Redirect";
+  case 400:
+    return "Bad Request";
+  case 404:
+    return "Not Found";
+  case 500:
+    return "Internal Server Error";
+  default:
+    return "Status";
+  }
+}
+
+std::string AnswerBytes(const TReply& reply) {
+  std::string out =
+      "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) + "\r\n";
+  for (const auto& [name, value] : reply.headers)
+    out += name + ": " + value + "\r\n";
+  out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+  return out + reply.body;
+}
+
+std::optional<std::size_t> ParseSize(std::string_view text, int base) {
+  text = TrimSpaces(text);
+  std::size_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end == text.data())
+    return std::nullopt;
+  return value;
+}
+
+// Reads one request from a connection, keeping every byte received.
+class TRequestReader {
+public:
+  TRequestReader(int fd, const std::atomic<bool>& stopped) : fd_(fd), stopped_(stopped) {}
+
+  // The request, or nullopt when the connection ends (or the server stops) before it is whole.
+  std::optional<TRecordedRequest> Read() {
+    std::size_t headEnd;
+    while ((headEnd = raw_.find("\r\n\r\n")) == std::string::npos) {
+      if (!Receive())
+        return std::nullopt;
+    }
+    TRecordedRequest request;
+    std::string_view head(raw_.data(), headEnd);
+    const auto lineEnd = head.find("\r\n");
+    std::string_view line = head.substr(0, lineEnd);
+    const auto space = line.find(' ');
+    const auto lastSpace = line.rfind(' ');
+    if (space == std::string_view::npos || lastSpace == space)
+      return std::nullopt;
+    request.method = std::string(line.substr(0, space));
+    request.target = std::string(line.substr(space + 1, lastSpace - space - 1));
+    for (head.remove_prefix(lineEnd == std::string_view::npos ? head.size() : lineEnd + 2);
+         !head.empty();) {
+      const auto end = head.find("\r\n");
+      line = head.substr(0, end);
+      head.remove_prefix(end == std::string_view::npos ? head.size() : end + 2);
+      if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        request.headers.emplace_back(std::string(line.substr(0, colon)),
+                                     std::string(TrimSpaces(line.substr(colon + 1))));
+      }
+    }
+    std::size_t at = headEnd + 4;
+    const auto chunked = request.Header("Transfer-Encoding");
+    if (chunked && EqualsIgnoreCase(TrimSpaces(*chunked), "chunked")) {
+      if (!ReadChunks(at, request.body))
+        return std::nullopt;
+    } else if (const auto length = request.Header("Content-Length")) {
+      const auto size = ParseSize(*length, 10);
+      if (!size || !Need(at + *size))
+        return std::nullopt;
+      request.body = raw_.substr(at, *size);
+    }
+    request.raw = raw_;
+    return request;
+  }
+
+private:
+  // Reads more bytes; false at the end of the connection or when the server stops.
+  bool Receive() {
+    char buffer[64 * 1024];
+    while (!stopped_) {
+      pollfd pfd{fd_, POLLIN, 0};
+      const int ready = ::poll(&pfd, 1, 50);
+      if (ready < 0 && errno != EINTR)
+        return false;
+      if (ready <= 0)
+        continue;
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return false;
+      raw_.append(buffer, static_cast<std::size_t>(n));
+      return true;
+    }
+    return false;
+  }
+
+  bool Need(std::size_t size) {
+    while (raw_.size() < size) {
+      if (!Receive())
+        return false;
+    }
+    return true;
+  }
+
+  // "<hex size>[;ext]\r\n<data>\r\n" until a zero size, then trailers and an empty line.
+  bool ReadChunks(std::size_t at, std::string& body) {
+    for (;;) {
+      std::size_t lineEnd;
+      while ((lineEnd = raw_.find("\r\n", at)) == std::string::npos) {
+        if (!Receive())
+          return false;
+      }
+      std::string_view sizeText(raw_.data() + at, lineEnd - at);
+      sizeText = sizeText.substr(0, sizeText.find(';'));
+      const auto size = ParseSize(sizeText, 16);
+      if (!size)
+        return false;
+      at = lineEnd + 2;
+      if (*size == 0) {
+        while (raw_.find("\r\n\r\n", lineEnd) == std::string::npos) {
+          if (!Receive())
+            return false;
+        }
+        return true;
+      }
+      if (!Need(at + *size + 2))
+        return false;
+      body.append(raw_, at, *size);
+      at += *size + 2;
+    }
+  }
+
+  int fd_;
+  const std::atomic<bool>& stopped_;
+  std::string raw_;
 };
 
 } // namespace
@@ -173,6 +272,13 @@ TReply TReply::NeverAnswer() {
   return reply;
 }
 
+TReply TReply::Raw(std::string bytes) {
+  TReply reply;
+  reply.body = std::move(bytes);
+  reply.action = Action::Raw;
+  return reply;
+}
+
 TReply& TReply::WithHeader(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
   return *this;
@@ -186,32 +292,77 @@ std::string ZlibBytes(std::string_view plain) {
 }
 
 struct TLoopbackServer::Impl {
-  TRecordingServer server;
-  std::thread thread;
+  struct Connection {
+    std::thread thread;
+    std::atomic<bool> done{false};
+  };
+
+  int listener = -1;
+  int wakeRead = -1;
+  int wakeWrite = -1;
   int port = 0;
+  std::thread acceptor;
+  std::atomic<bool> stopped{false};
 
   mutable std::mutex mutex;
   std::condition_variable stopping;
-  bool stopped = false;
   std::map<std::string, THandler, std::less<>> routes;
   std::vector<TRecordedRequest> requests;
+  std::list<Connection> connections; // touched by the acceptor thread and Stop only
 
-  void Handle(const httplib::Request& req, httplib::Response& res) {
-    TRecordedRequest seen{req.method, req.target, {}, req.body};
-    if (currentStream != nullptr)
-      seen.headers = ParseHeaderLines(currentStream->Raw());
+  void Accept() {
+    for (;;) {
+      pollfd fds[2] = {{listener, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR)
+          continue;
+        return;
+      }
+      if (stopped || fds[1].revents != 0)
+        return;
+      const int fd = ::accept(listener, nullptr, nullptr);
+      if (fd < 0)
+        continue;
+      ReapFinished();
+      Connection& connection = connections.emplace_back();
+      connection.thread = std::thread([this, fd, &connection] {
+        Serve(fd);
+        connection.done = true;
+      });
+    }
+  }
+
+  void ReapFinished() {
+    for (auto it = connections.begin(); it != connections.end();) {
+      if (it->done) {
+        it->thread.join();
+        it = connections.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void Serve(int fd) {
+    const TSocket socket(fd);
+    TRequestReader reader(fd, stopped);
+    std::optional<TRecordedRequest> seen = reader.Read();
+    if (!seen)
+      return;
+    const std::string_view target = seen->target;
+    const std::string_view path = target.substr(0, target.find('?'));
     THandler handler;
     {
       std::lock_guard lock(mutex);
-      requests.push_back(seen);
-      if (auto it = routes.find(req.path); it != routes.end())
+      requests.push_back(*seen);
+      if (auto it = routes.find(path); it != routes.end())
         handler = it->second;
     }
-    TReply reply = handler ? handler(seen) : TReply{404, {}, {}, {}, TReply::Action::Answer};
+    TReply reply = handler ? handler(*seen) : TReply{404, {}, {}, {}, TReply::Action::Answer};
     {
-      // Waits out the delay (or forever for Hang), cut short when the server stops.
+      // Waits out the delay (or until the server stops for Hang), cut short when it stops.
       std::unique_lock lock(mutex);
-      const auto wake = [&] { return stopped; };
+      const auto wake = [&] { return stopped.load(); };
       if (reply.action == TReply::Action::Hang) {
         stopping.wait(lock, wake);
         reply.action = TReply::Action::Close;
@@ -219,33 +370,36 @@ struct TLoopbackServer::Impl {
         stopping.wait_for(lock, reply.delay, wake);
       }
     }
-    if (reply.action == TReply::Action::Close) {
-      if (currentStream != nullptr)
-        ::shutdown(currentStream->socket(), SHUT_RDWR);
-      return;
-    }
-    res.status = reply.status;
-    for (auto& [name, value] : reply.headers)
-      res.headers.emplace(name, value);
-    res.body = std::move(reply.body);
+    if (reply.action == TReply::Action::Answer)
+      SendAll(fd, AnswerBytes(reply));
+    else if (reply.action == TReply::Action::Raw)
+      SendAll(fd, reply.body);
+    ::shutdown(fd, SHUT_RDWR);
   }
 };
 
 TLoopbackServer::TLoopbackServer() : impl_(std::make_unique<Impl>()) {
-  auto& server = impl_->server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(16); };
-  const auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
-    impl->Handle(req, res);
-  };
-  const std::string any = ".*";
-  server.Get(any, handler).Post(any, handler).Put(any, handler).Patch(any, handler);
-  server.Delete(any, handler).Options(any, handler);
-  impl_->port = server.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0)
-    throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
-  impl_->thread = std::thread([&server] { server.listen_after_bind(); });
-  while (!server.is_running())
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Impl& impl = *impl_;
+  int wake[2];
+  if (::pipe(wake) != 0)
+    throw std::runtime_error("loopback server: cannot make a pipe");
+  impl.wakeRead = wake[0];
+  impl.wakeWrite = wake[1];
+  impl.listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  if (impl.listener < 0 ||
+      ::bind(impl.listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(impl.listener, SOMAXCONN) != 0 ||
+      ::getsockname(impl.listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    Stop();
+    throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
+  }
+  impl.port = ntohs(address.sin_port);
+  impl.acceptor = std::thread([&impl] { impl.Accept(); });
 }
 
 TLoopbackServer::~TLoopbackServer() {
@@ -253,14 +407,28 @@ TLoopbackServer::~TLoopbackServer() {
 }
 
 void TLoopbackServer::Stop() {
+  Impl& impl = *impl_;
   {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopped = true;
+    std::lock_guard lock(impl.mutex);
+    if (impl.stopped && !impl.acceptor.joinable() && impl.listener < 0)
+      return;
+    impl.stopped = true;
   }
-  impl_->stopping.notify_all();
-  impl_->server.stop();
-  if (impl_->thread.joinable())
-    impl_->thread.join();
+  impl.stopping.notify_all();
+  if (impl.wakeWrite >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(impl.wakeWrite, &byte, 1);
+  }
+  if (impl.acceptor.joinable())
+    impl.acceptor.join();
+  for (Impl::Connection& connection : impl.connections)
+    connection.thread.join();
+  impl.connections.clear();
+  for (int* fd : {&impl.listener, &impl.wakeRead, &impl.wakeWrite}) {
+    if (*fd >= 0)
+      ::close(*fd);
+    *fd = -1;
+  }
 }
 
 int TLoopbackServer::Port() const {
@@ -294,6 +462,28 @@ std::vector<TRecordedRequest> TLoopbackServer::Requests() const {
 std::size_t TLoopbackServer::RequestCount() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->requests.size();
+}
+
+TUnreachableEndpoint::TUnreachableEndpoint() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (socket_ >= 0)
+      ::close(socket_);
+    throw std::runtime_error("unreachable endpoint: cannot bind 127.0.0.1");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+TUnreachableEndpoint::~TUnreachableEndpoint() {
+  ::close(socket_);
+}
+
+std::string TUnreachableEndpoint::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
 } // namespace vx::test

@@ -1,16 +1,22 @@
 #pragma once
 // TLoopbackServer: a real HTTP/1.1 server on 127.0.0.1 at an ephemeral port, run in-process by
-// a test. It records every request it receives and answers from scripted routes.
+// a test. It records every request it receives, byte for byte, and answers from scripted
+// routes.
 //
 //   vx::test::TLoopbackServer server;                       // listening once constructed
 //   server.Route("/api/x", vx::test::TReply::Json(R"({"a":1})"));
 //   ... call server.BaseUrl() + "api/x" ...
-//   auto seen = server.Requests();                          // method, target, headers, body
+//   auto seen = server.Requests();                          // method, target, headers, body, raw
 //
-// Every connection carries one exchange and is then closed ("Connection: close"). Routes match
-// the request path exactly (the query is ignored), whatever the method; a path without a route
-// gets 404 with an empty body. All members are thread-safe. The destructor stops the server,
-// also releasing requests held by TReply::Hang.
+// It is a small socket server of its own (POSIX sockets, one thread per connection), so that
+// what the tests need of it does not rest on another library's internals. Every connection
+// carries one exchange and is then closed ("Connection: close"). A request is read up to the
+// end of its head and then its body by "Content-Length" (or "Transfer-Encoding: chunked").
+// Routes match the request path exactly (the query is ignored), whatever the method; a path
+// without a route gets 404 with an empty body. A reply may also close the connection without
+// an answer, hang until the server stops, or send bytes exactly as given (TReply::Raw), which
+// is how a test shows the client a malformed or cut-off answer. All members are thread-safe.
+// The destructor stops the server, also releasing requests held by TReply::NeverAnswer.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -28,7 +34,8 @@ struct TRecordedRequest {
   std::string method;
   std::string target; // path and query as sent
   THeaders headers;   // names and values as received, in the order received
-  std::string body;
+  std::string body;   // the body as received (chunks joined)
+  std::string raw;    // every byte received on the connection: request line, head and body
 
   // The first value of a header (name compared without regard to case), or nullopt.
   std::optional<std::string> Header(std::string_view name) const;
@@ -40,6 +47,7 @@ struct TReply {
     Answer, // send status, headers and body
     Close,  // close the connection without sending anything
     Hang,   // send nothing until the server stops
+    Raw,    // send body exactly as given (status line and head included), then close
   };
 
   int status = 200;
@@ -57,6 +65,8 @@ struct TReply {
   static TReply Compressed(std::string_view encoding, std::string_view plain);
   static TReply CloseConnection();
   static TReply NeverAnswer();
+  // bytes sent as they are, with nothing added, and the connection closed after them.
+  static TReply Raw(std::string bytes);
 
   TReply& WithHeader(std::string name, std::string value);
 };
@@ -94,6 +104,23 @@ public:
 private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// An address on 127.0.0.1 where connecting is refused: a socket bound to it that never listens.
+// The port stays taken while the object lives, so no other test's server can pick it up.
+class TUnreachableEndpoint {
+public:
+  TUnreachableEndpoint();
+  ~TUnreachableEndpoint();
+  TUnreachableEndpoint(const TUnreachableEndpoint&) = delete;
+  TUnreachableEndpoint& operator=(const TUnreachableEndpoint&) = delete;
+
+  // "http://127.0.0.1:<port>/"
+  std::string BaseUrl() const;
+
+private:
+  int socket_ = -1;
+  int port_ = 0;
 };
 
 } // namespace vx::test

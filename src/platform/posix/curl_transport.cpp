@@ -28,14 +28,25 @@ public:
   }
 
 private:
+  // A share handle that is not fully set up is never used: without its lock functions threads
+  // would race on it. The next exchange tries again.
   TShare() {
     GlobalInit();
     handle_ = curl_share_init();
-    curl_share_setopt(handle_, CURLSHOPT_LOCKFUNC, &TShare::Lock);
-    curl_share_setopt(handle_, CURLSHOPT_UNLOCKFUNC, &TShare::Unlock);
-    curl_share_setopt(handle_, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(handle_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(handle_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    if (handle_ == nullptr)
+      throw EHttpTransportError("Cannot create the HTTP clients' shared cache");
+    const auto set = [this](CURLSHoption option, auto value) {
+      if (const CURLSHcode rc = curl_share_setopt(handle_, option, value); rc != CURLSHE_OK) {
+        curl_share_cleanup(handle_);
+        throw EHttpTransportError(std::string("Cannot set up the HTTP clients' shared cache: ") +
+                                  curl_share_strerror(rc));
+      }
+    };
+    set(CURLSHOPT_LOCKFUNC, &TShare::Lock);
+    set(CURLSHOPT_UNLOCKFUNC, &TShare::Unlock);
+    set(CURLSHOPT_USERDATA, this);
+    set(CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    set(CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
   ~TShare() { curl_share_cleanup(handle_); }
 
@@ -75,6 +86,18 @@ bool HasDefaultCaBundle() {
     return info->age >= CURLVERSION_SEVENTH && info->cainfo != nullptr && *info->cainfo != '\0';
   }();
   return hasBundle;
+}
+
+// Sets one option of an easy handle. An option that does not take (unknown to this libcurl, a
+// value out of range, no memory) fails the exchange: it never runs without the protocol
+// restriction, the time-outs or any other setting.
+template <class T> void SetOption(CURL* easy, CURLoption option, T value) {
+  if (const CURLcode rc = curl_easy_setopt(easy, option, value); rc != CURLE_OK) {
+    const curl_easyoption* info = curl_easy_option_by_id(option);
+    throw EHttpTransportError(std::string("Cannot set the HTTP client option ") +
+                              (info != nullptr ? info->name : std::to_string(option).c_str()) +
+                              ": " + curl_easy_strerror(rc));
+  }
 }
 
 // Runs one transfer to its end on the thread's multi handle.
@@ -194,41 +217,41 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
   TSink sink{h, &response, request.maxBodyBytes};
   char error[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(h, CURLOPT_SHARE, share);
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.timeouts.connect.count()));
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.timeouts.idle.count()));
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  SetOption(h, CURLOPT_SHARE, share);
+  SetOption(h, CURLOPT_URL, request.url.c_str());
+  SetOption(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  SetOption(h, CURLOPT_FOLLOWLOCATION, 0L);
+  SetOption(h, CURLOPT_NOSIGNAL, 1L);
+  SetOption(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.timeouts.connect.count()));
+  SetOption(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  SetOption(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.timeouts.idle.count()));
+  SetOption(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  SetOption(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!request.caFile.empty()) {
-    curl_easy_setopt(h, CURLOPT_CAINFO, request.caFile.c_str());
-    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    SetOption(h, CURLOPT_CAINFO, request.caFile.c_str());
+    SetOption(h, CURLOPT_CAPATH, nullptr);
   } else if (HasDefaultCaBundle()) {
-    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    SetOption(h, CURLOPT_CAPATH, nullptr);
   }
-  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+  SetOption(h, CURLOPT_FORBID_REUSE, 1L);
+  SetOption(h, CURLOPT_FRESH_CONNECT, 1L);
+  SetOption(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  SetOption(h, CURLOPT_HTTPHEADER, headers.get());
+  SetOption(h, CURLOPT_WRITEFUNCTION, &OnBody);
+  SetOption(h, CURLOPT_WRITEDATA, &sink);
+  SetOption(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  SetOption(h, CURLOPT_HEADERDATA, &sink);
+  SetOption(h, CURLOPT_ERRORBUFFER, error);
 
   if (request.method == "HEAD") {
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    SetOption(h, CURLOPT_NOBODY, 1L);
   } else if (!request.body.empty() || request.method == "POST") {
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    SetOption(h, CURLOPT_POSTFIELDS, request.body.data());
+    SetOption(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
   const bool plainGet = request.method == "GET" && request.body.empty();
   if (!plainGet && request.method != "POST" && request.method != "HEAD") {
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    SetOption(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
 
   const CURLcode rc = Perform(h);

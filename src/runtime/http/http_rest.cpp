@@ -3,6 +3,7 @@
 #include "platform/charset.h"
 #include "runtime/errors.h"
 #include "runtime/rest/ascii.h"
+#include "runtime/text/encoding.h"
 
 #include <algorithm>
 #include <zlib.h>
@@ -115,7 +116,9 @@ const TBytes& THttpRestResponse::ContentAsBytes() {
   if (bytesLoaded_)
     return bytes_;
   const std::string encoding(TrimSpaces(GetHeader("Content-Encoding")));
-  if (EqualsIgnoreCase(encoding, "gzip")) {
+  if (response_.body.empty()) {
+    bytes_ = {}; // whatever its label says, an empty body holds no compressed stream
+  } else if (EqualsIgnoreCase(encoding, "gzip")) {
     bytes_ = Inflate(response_.body, 31);
   } else if (EqualsIgnoreCase(encoding, "deflate")) {
     bytes_ = Inflate(response_.body, 15);
@@ -132,7 +135,7 @@ std::string THttpRestResponse::ContentAsString() {
   const TBytes& bytes = ContentAsBytes();
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (charset.empty() || EqualsIgnoreCase(charset, "utf-8"))
-    return std::string(raw);
+    return text::RepairUtf8(raw);
   if (auto decoded = platform::DecodeCharset(charset, raw))
     return std::move(*decoded);
   throw EConvertError("Unknown charset \"" + charset + "\" in the response's Content-Type");

@@ -21,16 +21,18 @@ inline constexpr std::size_t kMaxResponseBodyBytes = std::size_t{256} << 20;
 using TClientCreatedEvent =
     std::function<void(platform::IHttpTransport& client, platform::THttpRequest& request)>;
 
+// Immutable once built: the process-wide default factory is used by every thread at once, so
+// its event is fixed by the constructor and only read afterwards.
 class THttpRestRequestFactory : public IRestRequestFactory {
 public:
   THttpRestRequestFactory() = default;
   explicit THttpRestRequestFactory(TClientCreatedEvent onClientCreated)
       : onClientCreated_(std::move(onClientCreated)) {}
   std::shared_ptr<IRestRequest> CreateRequest() override;
-  TClientCreatedEvent& OnClientCreated() { return onClientCreated_; }
+  const TClientCreatedEvent& OnClientCreated() const { return onClientCreated_; }
 
 private:
-  TClientCreatedEvent onClientCreated_;
+  const TClientCreatedEvent onClientCreated_;
 };
 
 class THttpRestRequest : public TRestRequest {

@@ -29,8 +29,10 @@ template <class Int> Int ReadInteger(std::string_view text) {
 }
 
 // Whether a number text beyond double's range is too large (rather than too small): its first
-// significant digit stands at a positive power of ten.
+// significant digit stands at a positive power of ten. Exponents are compared only within a
+// bound far beyond double's range, so the sum below can never overflow.
 bool IsHuge(std::string_view text) {
+  constexpr long long kDecisiveExponent = 1'000'000;
   const std::size_t exponentAt = std::min(text.find_first_of("eE"), text.size());
   const std::string_view mantissa = text.substr(0, exponentAt);
   const auto point = static_cast<long long>(std::min(mantissa.find('.'), mantissa.size()));
@@ -42,20 +44,24 @@ bool IsHuge(std::string_view text) {
   long long exponent = 0;
   const char* end = exponentText.data() + exponentText.size();
   if (!exponentText.empty() &&
-      std::from_chars(exponentText.data(), end, exponent).ec != std::errc()) {
+      (std::from_chars(exponentText.data(), end, exponent).ec != std::errc() ||
+       exponent > kDecisiveExponent || exponent < -kDecisiveExponent)) {
     return !exponentText.starts_with('-'); // an exponent that large decides alone
   }
   return power + exponent > 0;
 }
 
-// A JSON number text as a double, "." being the separator whatever the process locale.
+// A JSON number text as a double, "." being the separator whatever the process locale. A number
+// too small for a double reads as zero; one too large for it is refused, since infinity has no
+// JSON form.
 double ReadDouble(std::string_view text) {
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone then; take the limit the text tends to.
-    value = IsHuge(text) ? HUGE_VAL : 0.0;
-    return text.starts_with('-') ? -value : value;
+    // from_chars leaves the value alone then; the text tells which limit it passed.
+    if (IsHuge(text))
+      throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    return text.starts_with('-') ? -0.0 : 0.0;
   }
   return value;
 }
@@ -76,10 +82,8 @@ std::string NumberText(std::string_view jsonNumberText) {
 }
 
 std::string FormatDouble(double value) {
-  if (std::isnan(value))
-    return "NAN";
-  if (std::isinf(value))
-    return value < 0 ? "-INF" : "INF";
+  if (!std::isfinite(value))
+    throw EConvertError("A non-finite floating point value has no JSON number form");
   if (value == 0)
     return "0";
 

@@ -1,14 +1,18 @@
 #include "runtime/json/value.h"
 
+#include "runtime/text/encoding.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <cassert>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <rapidjson/reader.h>
 #include <span>
 #include <stdexcept>
@@ -165,6 +169,65 @@ private:
   char* next_ = nullptr;
   char* end_ = nullptr;
 };
+
+// NUL bytes after the text. The reader looks at most three bytes past a character's lead byte
+// (and in place writes back no further than it read), so a text that ends inside a character
+// can never make it touch memory outside the copy.
+constexpr std::size_t kParsePadding = 4;
+
+std::optional<unsigned> HexUnit(std::string_view text, std::size_t at) {
+  if (text.size() < at + 4)
+    return std::nullopt;
+  unsigned unit = 0;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + 4, unit, 16);
+  if (error != std::errc() || end != text.data() + at + 4)
+    return std::nullopt;
+  return unit;
+}
+
+bool IsHighSurrogate(unsigned unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(unsigned unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Rewrites each escape of a lone surrogate ("\ud800" without a low half after it, or a low half
+// alone) as "\ufffd", of the same length, so that it reads as U+FFFD like a lone surrogate
+// in the host's UTF-16 does, rather than as malformed text or as bytes that are not UTF-8.
+// Outside strings a backslash is malformed anyway, so strings need not be tracked; "\\" is
+// skipped whole so that the backslash it stands for never starts an escape.
+void ReplaceLoneSurrogateEscapes(std::string& text) {
+  for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at)) {
+    const std::string_view rest = std::string_view(text).substr(at);
+    const auto unit = rest.starts_with("\\u") ? HexUnit(rest, 2) : std::nullopt;
+    if (!unit) {
+      at += 2; // a two-character escape, or a malformed one that the reader refuses
+      continue;
+    }
+    if (IsHighSurrogate(*unit) && rest.substr(6).starts_with("\\u")) {
+      if (const auto low = HexUnit(rest, 8); low && IsLowSurrogate(*low)) {
+        at += 12; // a valid pair
+        continue;
+      }
+    }
+    if (IsHighSurrogate(*unit) || IsLowSurrogate(*unit))
+      text.replace(at + 2, 4, "fffd");
+    at += 6;
+  }
+}
+
+// The copy that Parse reads in place: valid UTF-8 (each invalid sequence replaced by U+FFFD),
+// lone surrogate escapes replaced, and kParsePadding NUL bytes after the text.
+std::string ParseableCopy(std::string_view text) {
+  std::string copy;
+  copy.reserve(text.size() + kParsePadding);
+  text::AppendRepairedUtf8(text, copy);
+  ReplaceLoneSurrogateEscapes(copy);
+  copy.append(kParsePadding, '\0');
+  return copy;
+}
 
 } // namespace
 
@@ -644,13 +707,15 @@ ValuePtr Value::Clone() const {
   return std::make_unique<Value>(Impl::Clone(*this));
 }
 
-// Parses the `size` bytes at `text`, which end with a NUL byte at text[size]. Strings are decoded
-// in place: this spares the reader from pushing every byte of every string through its own
-// stack, which costs more than a copy of the text. The bytes are garbage afterwards.
+// Parses the `size` bytes at `text`, which are valid UTF-8 without escapes of lone surrogates
+// (see ParseableCopy) and are followed by a NUL byte. Strings are decoded in place: this spares
+// the reader from pushing every byte of every string through its own stack, which costs more
+// than a copy of the text. The bytes are garbage afterwards.
 ValuePtr ParseInPlace(char* text, std::size_t size) {
+  // No kParseValidateEncodingFlag: the text is valid UTF-8 by construction, and \u escapes of
+  // lone surrogates are gone from it, so the reader never meets text it would have to refuse.
   constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
-                              rapidjson::kParseIterativeFlag |
-                              rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
+                              rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
   rapidjson::InsituStringStream stream(text);
   rapidjson::Reader reader;
   Value::Impl::TreeBuilder builder;
@@ -663,16 +728,17 @@ ValuePtr ParseInPlace(char* text, std::size_t size) {
 }
 
 ValuePtr Parse(std::string_view text) {
-  const auto buffer = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-  std::copy(text.begin(), text.end(), buffer.get());
-  buffer[text.size()] = '\0';
-  return ParseInPlace(buffer.get(), text.size());
+  std::string buffer = ParseableCopy(text);
+  return ParseInPlace(buffer.data(), buffer.size() - kParsePadding);
 }
 
 ValuePtr ParseOwned(std::string&& text) {
-  // A std::string keeps a NUL after its last byte, so its own block serves; it is freed as soon
-  // as the tree is built.
   std::string owned = std::move(text);
+  if (!text::IsValidUtf8(owned))
+    return Parse(owned); // rare: the repaired text needs a block of its own
+  // Valid UTF-8 never makes the reader look past a character, and a std::string keeps a NUL
+  // after its last byte, so the text's own block serves; it is freed as soon as the tree is built.
+  ReplaceLoneSurrogateEscapes(owned);
   return ParseInPlace(owned.data(), owned.size());
 }
 

@@ -121,8 +121,10 @@ private:
   Rep rep_;
 };
 
-// Parses one JSON value (RFC 8259; whitespace around it allowed). Returns nullptr for empty
-// text, malformed text, invalid UTF-8, trailing text, or nesting deeper than kMaxDepth. As RFC
+// Parses one JSON value (RFC 8259; whitespace around it allowed). An invalid UTF-8 sequence
+// and the escape of a lone surrogate each read as U+FFFD, so strings are always valid UTF-8.
+// Returns nullptr for empty text, malformed text, trailing text, or nesting deeper than
+// kMaxDepth. As RFC
 // 8259 allows, numbers have a range limit: one whose exponent or integer part puts it well
 // beyond double's range (such as 1e400) does not parse; its text is kept otherwise.
 ValuePtr Parse(std::string_view text);

@@ -1,6 +1,7 @@
 #include "runtime/rest/rest.h"
 
 #include "runtime/errors.h"
+#include "runtime/rest/uri.h"
 
 namespace vx {
 namespace {
@@ -35,7 +36,9 @@ std::unique_ptr<TCustomJsonConverter> TCustomRestService::CreateConverter() {
 
 std::string TCustomRestService::ServiceBaseUrl() {
   std::string url = config_->GetBaseUrl();
-  if (url.empty())
+  // Without a host ("https:///host/") the redirect policy would see no origin while the
+  // transport connects somewhere.
+  if (url.empty() || uri::OriginOf(url).host.empty())
     throw EArgumentException("Invalid BaseUrl");
   if (url.back() == '/')
     url.pop_back();

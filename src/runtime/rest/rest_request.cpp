@@ -37,6 +37,15 @@ constexpr std::array<std::string_view, 7> kContentHeaders{
     "Content-Encoding", "Content-Language", "Content-Location", "Content-Type",
     "Content-Length",   "Digest",           "Last-Modified"};
 
+// A NUL or other control character, which no URL holds and which a transport might cut or read
+// differently from the checks made here.
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 } // namespace
 
 void TNameValueList::Set(std::string_view name, std::string_view value) {
@@ -113,12 +122,14 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
 
     ++redirects;
     const std::string location = response->GetHeader("Location");
-    if (location.empty() || redirects > kMaxRedirects)
+    if (location.empty() || redirects > kMaxRedirects || HasControlCharacter(location))
       return response;
     const std::string nextUrl = uri::Resolve(currentUrl, location);
     const std::string nextScheme = uri::SchemeOf(nextUrl);
     if (nextScheme != "http" && nextScheme != "https")
       return response;
+    if (uri::OriginOf(nextUrl).host.empty())
+      return response; // the policy could not tell where the transport would connect
     if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")
       return response;
 

@@ -115,9 +115,20 @@ char* PutTime(char* out, const DateTimeParts& parts) {
 // Room for the longest "yyyy-mm-ddThh:nn:ss.zzzZ" that a date-time in range can give.
 constexpr std::size_t kMaxIsoChars = 48;
 
+// The parts of a date-time that is to be written as ISO-8601 text, whose four-digit years run
+// from 0001 to 9999: text outside them could not be read back.
+DateTimeParts WritableParts(TDateTime value) {
+  const DateTimeParts parts = DecodeDateTime(value);
+  if (parts.year < 1 || parts.year > 9999) {
+    throw EConvertError("Date-time in the year " + std::to_string(parts.year) +
+                        " has no ISO-8601 text: the years run from 0001 to 9999");
+  }
+  return parts;
+}
+
 // "yyyy-mm-ddThh:nn:ss.zzz" followed by the suffix.
 std::string LocalText(TDateTime value, std::string_view suffix = {}) {
-  const DateTimeParts parts = DecodeDateTime(value);
+  const DateTimeParts parts = WritableParts(value);
   char text[kMaxIsoChars];
   char* out = PutDate(text, parts);
   *out++ = 'T';
@@ -242,6 +253,15 @@ bool TryParseISOTime(std::string_view text, std::int64_t& ms, ZoneInfo& zone) {
   return true;
 }
 
+// A date with only one of its two dashes ("2024-0115", "202401-15"). Such a text is a
+// malformed date, never a time: read as one, "2024-0115" would be 20:24 at offset -01:15.
+bool IsOneDashDate(std::string_view text) {
+  constexpr std::size_t kLength = 9;
+  if (text.size() != kLength || (text[4] == '-') == (text[6] == '-'))
+    return false;
+  return std::count_if(text.begin(), text.end(), IsDigitChar) == kLength - 1;
+}
+
 // Moves a date-time written at a zone offset to UTC.
 std::int64_t ApplyZoneOffset(const ZoneInfo& zone, std::int64_t linearMs) {
   if (zone.offsetHours <= -24 || zone.offsetHours >= 24 || zone.offsetMinutes <= -60 ||
@@ -304,7 +324,7 @@ std::string DateTimeToISOUtc(TDateTime local) {
 
 std::string DateToISO(TDateTime value) {
   char text[kMaxIsoChars];
-  return std::string(text, PutDate(text, DecodeDateTime(value)));
+  return std::string(text, PutDate(text, WritableParts(value)));
 }
 
 std::string TimeToISO(TDateTime value) {
@@ -322,7 +342,8 @@ TDateTime ISOToDateTime(std::string_view text) {
     parsed = TryParseISODate(text.substr(0, t), days) &&
              TryParseISOTime(text.substr(t + 1), timeOfDay, zone);
   } else {
-    parsed = TryParseISODate(text, days) || TryParseISOTime(text, timeOfDay, zone);
+    parsed = TryParseISODate(text, days) ||
+             (!IsOneDashDate(text) && TryParseISOTime(text, timeOfDay, zone));
   }
   if (!parsed) {
     throw EConvertError("Value " + std::string(text) + " is not a valid datetime");

@@ -344,6 +344,44 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return utf16;
 }
 
+void AppendRepairedUtf8(std::string_view text, std::string& out) {
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); p != end;) {
+    const char* const start = p;
+    while (p != end) {
+      p = AsciiRunEnd(p, end);
+      if (p == end)
+        break;
+      const char* next = p;
+      if (NextUtf8(next, end) == kReplacement)
+        break; // an invalid sequence, or a valid U+FFFD: either is written as U+FFFD below
+      p = next;
+    }
+    out.append(start, static_cast<std::size_t>(p - start));
+    if (p != end) {
+      NextUtf8(p, end);
+      out.append("\xEF\xBF\xBD");
+    }
+  }
+}
+
+bool IsValidUtf8(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); (p = AsciiRunEnd(p, end)) != end;) {
+    const char* const start = p;
+    if (NextUtf8(p, end) == kReplacement && std::string_view(start, p - start) != "\xEF\xBF\xBD")
+      return false;
+  }
+  return true;
+}
+
+std::string RepairUtf8(std::string_view text) {
+  std::string repaired;
+  repaired.reserve(text.size());
+  AppendRepairedUtf8(text, repaired);
+  return repaired;
+}
+
 std::string_view Utf8PrefixByUtf16Units(std::string_view text, std::size_t maxUnits) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();

@@ -43,6 +43,12 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // The same into out, which has room for text.size() units (never more units than bytes: every
 // sequence, valid or not, yields at most one unit per byte); returns the units written.
 std::size_t Utf8ToUtf16(std::string_view text, char16_t* out);
+// The text as valid UTF-8: each maximal invalid subsequence (the longest start of a valid
+// sequence, or one byte) becomes U+FFFD, as Unicode recommends; valid text is copied unchanged.
+std::string RepairUtf8(std::string_view text);
+// Whether the text is valid UTF-8, that is, whether RepairUtf8 would leave it unchanged.
+bool IsValidUtf8(std::string_view text);
+void AppendRepairedUtf8(std::string_view text, std::string& out);
 // The longest prefix of a UTF-8 text that holds at most maxUnits UTF-16 code units, never
 // ending inside a character (so a surrogate pair is never split).
 std::string_view Utf8PrefixByUtf16Units(std::string_view text, std::size_t maxUnits);

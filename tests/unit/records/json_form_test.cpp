@@ -283,7 +283,12 @@ TEST_F(JsonForm, DotlessSpellingOfTheArchiveInboundQuery) {
   request.SetPageSize(10);
   EXPECT_EQ(converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryRequestToJson(&request),
             R"({"pageSize":10})");
-  EXPECT_NE(converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryResponseFromJson("{}"), nullptr);
+  const auto response = converter_.TIntegrationGetAllArsivGelenIrsalıyeQueryResponseFromJson(
+      R"({"totalCount":3,"data":[{}]})");
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->TotalCount(), 3);
+  ASSERT_NE(response->Data(), nullptr);
+  EXPECT_EQ(response->Data()->size(), 1u);
 }
 
 // A converter or wrapper that overrides how a text becomes a JSON value is heard by both writers,

@@ -2,11 +2,12 @@
 // (nil items included), and self-typed chains as deep as JSON allows read, write and free safely.
 // Leaks and double frees show under AddressSanitizer.
 #include "records/records.h"
+#include "support/run_on_stack.h"
 
-#include <functional>
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -30,6 +31,27 @@ TEST(Ownership, SettersReplaceAndFree) {
   invoice.InvoiceDetail()->Add(std::make_unique<TIntegrationGidenFaturaMalHizmetSatirItemDto>());
   invoice.SetInvoiceDetail(std::make_unique<TIntegrationGidenFaturaMalHizmetSatirItemDtoList>());
   EXPECT_TRUE(invoice.InvoiceDetail()->empty());
+}
+
+// A const record hands out const children and a const list const items; a mutable one mutable
+// ones, all naming the same objects.
+TEST(Ownership, ConstRecordsHandOutConstChildren) {
+  using Invoice = TIntegrationGidenFaturaItemDto;
+  using Lines = TIntegrationGidenFaturaMalHizmetSatirItemDtoList;
+  using Line = TIntegrationGidenFaturaMalHizmetSatirItemDto;
+  static_assert(
+      std::is_same_v<decltype(std::declval<const Invoice&>().InvoiceDetail()), const Lines*>);
+  static_assert(std::is_same_v<decltype(std::declval<Invoice&>().InvoiceDetail()), Lines*>);
+  static_assert(std::is_same_v<decltype(std::declval<const Lines&>()[0]), const Line*>);
+  static_assert(std::is_same_v<decltype(std::declval<const Lines&>().at(0)), const Line*>);
+  static_assert(std::is_same_v<decltype(std::declval<Lines&>()[0]), Line*>);
+  static_assert(std::is_same_v<decltype(std::declval<Lines&>().at(0)), Line*>);
+
+  Invoice invoice;
+  invoice.InvoiceDetail()->Add(std::make_unique<Line>());
+  const Invoice& view = invoice;
+  EXPECT_EQ(view.InvoiceDetail(), invoice.InvoiceDetail());
+  EXPECT_EQ(view.InvoiceDetail()->at(0), invoice.InvoiceDetail()->at(0));
 }
 
 TEST(Ownership, ReadingOverAConstructorMadeListFreesIt) {
@@ -79,25 +101,8 @@ int Depth(const TDraftResponse* response) {
   return depth;
 }
 
-// Runs the work on a thread with the given stack, the default of a Windows host thread being 1 MiB:
-// deep nesting must fit there, sanitizers included.
-void RunOnStack(std::size_t stackSize, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, stackSize);
-  pthread_t thread;
-  auto run = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
-
 TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
-  RunOnStack(1 << 20, [] {
+  test::RunOnStack(1 << 20, [] {
     TJsonConverter converter;
     const std::string text = Chain(json::kMaxDepth);
     std::unique_ptr<TDraftResponse> chain =
@@ -116,7 +121,7 @@ TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
 }
 
 TEST(Ownership, SelfTypedChainBuiltBySetters) {
-  RunOnStack(1 << 20, [] {
+  test::RunOnStack(1 << 20, [] {
     auto chain = std::make_unique<TDraftResponse>();
     for (int i = 1; i < json::kMaxDepth; ++i) {
       auto outer = std::make_unique<TDraftResponse>();

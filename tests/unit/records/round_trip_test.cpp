@@ -2,13 +2,14 @@
 // its member table) is read through the type's named FromJson method and written back through
 // its named ToJson method, and the text must come back unchanged. The same source also runs the
 // full-size synthetic model of the scale check, so it names no type of its own.
-#include "support/time_zone.h"
 #include "records/records.h"
+#include "support/time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +72,7 @@ json::ValuePtr Sample(const records::TypeInfo& type, int depth) {
   for (std::size_t i = 0; i < type.memberCount; ++i) {
     const records::MemberInfo& member = type.members[i];
     if (member.kind == records::MemberKind::KeptJson) {
-      json::ValuePtr kept = json::Parse(R"({"kept":[1,{"x":null}],"n":"v","kept":2.50})");
+      json::ValuePtr kept = json::Parse(R"({"kept":[1,{"x":null}],"n":"v","":0,"kept":2.50})");
       for (std::size_t k = 0; k < kept->MemberCount(); ++k)
         record->Add(kept->MemberName(k), kept->MemberValue(k)->Clone());
     } else if (json::ValuePtr value = MemberSample(member, depth)) {
@@ -89,6 +90,13 @@ struct TypeCase {
   // The same through the generic templates and the value-level methods.
   std::optional<std::string> (*generic)(const TJsonConverter&, const json::Value*);
 };
+
+// A failing case names its type instead of printing the bytes of the case.
+void PrintTo(const TypeCase& type, std::ostream* out) {
+  *out << type.type->name;
+  if (type.methods != type.type->name)
+    *out << " (converter methods " << type.methods << ")";
+}
 
 std::string PrintName(const testing::TestParamInfo<TypeCase>& info) {
   std::string name(info.param.type->name);

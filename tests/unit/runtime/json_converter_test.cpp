@@ -1,6 +1,6 @@
-#include "support/time_zone.h"
 #include "runtime/errors.h"
 #include "runtime/json/custom_json_converter.h"
+#include "support/time_zone.h"
 #include "unit/runtime/json_test_support.h"
 
 #include <cstdlib>

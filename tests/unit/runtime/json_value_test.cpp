@@ -1,6 +1,7 @@
 #include "runtime/json/value.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,10 +115,7 @@ TEST(JsonParse, AcceptsOneValueAndRejectsEverythingElse) {
       {"NaN", nullptr},
       {"/*c*/{}", nullptr},
       {"\"a\x01\"", nullptr},
-      {"\"\xC3\x28\"", nullptr},     // invalid UTF-8 sequence
-      {"\"\xED\xA0\x80\"", nullptr}, // encoded surrogate
-      {R"("\ud83d")", nullptr},      // lone surrogate escape
-      {"1e400", nullptr},            // magnitude far beyond double's range
+      {"1e400", nullptr}, // magnitude far beyond double's range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -128,6 +126,41 @@ TEST(JsonParse, AcceptsOneValueAndRejectsEverythingElse) {
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(Write(*value), c.written);
       }
+    });
+  }
+}
+
+// Each invalid UTF-8 sequence and each lone surrogate escape reads as one U+FFFD; the text that
+// ends inside a character is the case where the reader once looked past its buffer.
+TEST(JsonParse, RepairsInvalidUtf8AndLoneSurrogateEscapes) {
+  struct Case {
+    std::string text;
+    const char* written; // nullptr: must not parse
+  };
+  const Case cases[] = {
+      {"\"\xC3\x28\"", "\"\xEF\xBF\xBD(\""}, // invalid second byte
+      {"\"a\xFF\"", "\"a\xEF\xBF\xBD\""},    // byte that never occurs
+      {"\"\xE2\x82\"", "\"\xEF\xBF\xBD\""},  // truncated, one replacement
+      {"\"\xED\xA0\x80\"", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},         // encoded surrogate
+      {"\"\xEF\xBF\xBD\xF0\x9F\x98\x80\"", "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""}, // valid stays
+      {R"("\ud83d")", "\"\xEF\xBF\xBD\""},                                      // lone high
+      {R"("\udc00x")", "\"\xEF\xBF\xBDx\""},                                    // lone low
+      {R"("\ud83d\u0020")", "\"\xEF\xBF\xBD \""}, // high before a non-surrogate
+      {R"("\ud83d\ud83d\ude00")", "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""}, // lone high, then a pair
+      {R"("\ud83d\ude00")", "\"\xF0\x9F\x98\x80\""},                   // valid pair
+      {R"("\\ud83d")", R"("\\ud83d")"},                                // an escaped backslash
+      {R"("\ud83")", nullptr}, // short escape stays malformed
+      {"\"\xF0", nullptr},     // lead byte as the last byte
+      {"\"\xF0\x9F", nullptr},
+      {"\"\xF0\x9F\x98", nullptr},
+      {"{\"status\":true,\"message\":\"\xF0", nullptr},
+      {"\"\xF0\"", "\"\xEF\xBF\xBD\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    ForBothParses(c.text, [&](const ValuePtr& value) {
+      EXPECT_EQ(value ? std::optional(Write(*value)) : std::nullopt,
+                c.written ? std::optional<std::string>(c.written) : std::nullopt);
     });
   }
 }

@@ -63,10 +63,10 @@ TEST(JsonNumberText, IntegersLongNumbersAndGeneralDoubleFormat) {
       {"-1.5e20", "-1.5E20"},
       {"1.7976931348623157e308", "1.79769313486232E308"},
       {"5e-324", "4.94065645841247E-324"},
-      {"1e400", "INF"},
-      {"-1e400", "-INF"},
       {"1e-400", "0"},
       {"0.000000000000000000000000000000000000000000000000001e-300", "0"},
+      {"0.1e-9223372036854775808", "0"},
+      {"-0.1e-99999999999999999999", "0"},
       // 12 characters or more without ".": read as a 64-bit integer, digits kept.
       {"123456789012", "123456789012"},
       {"-12345678901", "-12345678901"},
@@ -110,12 +110,22 @@ TEST(JsonFormatDouble, GeneralFormat) {
       {1.5e20, "1.5E20"},
       {1.0 / 3.0, "0.333333333333333"},
       {2.0 / 3.0, "0.666666666666667"},
-      {std::numeric_limits<double>::infinity(), "INF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(json::FormatDouble(c.value), c.text);
     EXPECT_EQ(Json().JsonValueToJson(*Json().DoubleToJsonValue(c.value)), c.text);
+  }
+}
+
+// Infinity and NaN have no JSON number form: writing one raises instead of emitting bad JSON.
+TEST(JsonFormatDouble, NonFiniteRaises) {
+  for (const double value :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(value);
+    EXPECT_THROW(json::FormatDouble(value), EConvertError);
+    EXPECT_THROW(Json().DoubleToJsonValue(value), EConvertError);
   }
 }
 
@@ -196,10 +206,16 @@ TEST(JsonWrapperRead, StringsDoublesAndBooleans) {
     EXPECT_EQ(Json().DoubleFromJsonValue(value.get()), c.number);
     EXPECT_EQ(Json().BooleanFromJsonValue(value.get()), c.boolean);
   }
-  // Beyond double's range the nearest limit is taken.
-  EXPECT_EQ(Json().DoubleFromJsonValue(Parsed("9e308").get()), HUGE_VAL);
-  EXPECT_EQ(Json().DoubleFromJsonValue(Parsed("-9e308").get()), -HUGE_VAL);
+  // Too small for a double reads as zero; too large has no value to read.
   EXPECT_EQ(Json().DoubleFromJsonValue(Parsed("1e-400").get()), 0.0);
+  for (const std::string text :
+       {"9e308", "-9e308", "1e400", "1.0e99999999999999999999", "0.001e312"}) {
+    SCOPED_TRACE(text);
+    const std::string message = "'" + text + "' is not a valid floating point value";
+    const ValuePtr number = Value::MakeNumber(text);
+    EXPECT_EQ(ConvertErrorMessage([&] { Json().DoubleFromJsonValue(number.get()); }), message);
+    EXPECT_EQ(ConvertErrorMessage([&] { Json().StringFromJsonValue(number.get()); }), message);
+  }
 }
 
 // Number text and double reading must use "." even when the process locale says ",".

@@ -189,6 +189,20 @@ TEST_F(IstanbulTime, ReadsBackWhatItWrites) {
   }
 }
 
+// Text that reads within the years 0001 to 9999 but whose UTC form falls outside them is
+// refused when written, rather than written as text that could not be read back.
+TEST_F(IstanbulTime, RefusesToWriteYearsOutsideFourDigits) {
+  for (const char* text : {"0001-01-01T00:00:00+05:00", "9999-12-31T23:59:59-12:00"}) {
+    SCOPED_TRACE(text);
+    const TDateTime local = ISOToDateTime(text);
+    EXPECT_THROW(DateTimeToISOUtc(local), EConvertError);
+  }
+  EXPECT_EQ(DateTimeToISOUtc(ISOToDateTime("0001-01-01T05:00:00+05:00")),
+            "0001-01-01T00:00:00.000Z");
+  EXPECT_EQ(DateTimeToISOUtc(ISOToDateTime("9999-12-31T11:59:59-12:00")),
+            "9999-12-31T23:59:59.000Z");
+}
+
 TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
   const char* const cases[] = {
       "2024-0115T10:30",
@@ -224,6 +238,7 @@ TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
       "x",
       " 2024-01-15",
       "2024-01-15TT10:30",
+      "2024-0115",                              // one of two dashes, not 20:24 at -01:15
       "\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4-01-15", // Arabic-Indic digits
       "2024\xEF\xBC\x8D"
       "01-15",

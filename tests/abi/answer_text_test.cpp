@@ -1,0 +1,89 @@
+// How the texts that cross the wire are read: every answer, every login answer and every set of
+// parameters yields valid Unicode, whatever bytes or escapes arrive.
+#include "abi/host.h"
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace vx::test {
+namespace {
+
+constexpr const char* kCheckPath = "/api/IntegrationGibKullaniciListe/CheckUser";
+constexpr const char* kLoginPath = "/api/IntegrationKullanici/Login";
+constexpr const char16_t* kCheckParams = u"{\"identifier\":\"1\",\"documentType\":\"d\"}";
+
+std::u16string CheckReply(const std::u16string& message) {
+  return u"{\"status\":\"success\",\"method\":\"CheckUser\",\"response\":{\"status\":true,"
+         u"\"message\":\"" +
+         message + u"\"},\"message\":\"" + message + u"\"}";
+}
+
+class AnswerTextTest : public ::testing::Test {
+protected:
+  TLoopbackServer server_;
+  EndpointEnvironment environment_{server_.BaseUrl(), server_.BaseUrl()};
+};
+
+// One row per kind of text; `wire` is what stands between the quotes of a JSON string, `text`
+// what the host reads and `utf8` what the service is sent. A row with `text` unset ends the
+// answer inside a character, so the answer is unreadable (and must stay within its buffer).
+TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) {
+  struct Case {
+    const char* name;
+    std::string wire;
+    std::optional<std::u16string> text;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"invalid byte", "a\xFFz", u"a\xFFFDz", ""},
+      {"truncated sequence", "a\xE2\x82z", u"a\xFFFDz", ""},
+      {"encoded surrogate", "a\xED\xA0\x80z", u"a\xFFFD\xFFFD\xFFFDz", ""},
+      {"lead byte at the very end", "a\xF0", std::nullopt, ""},
+      {"lone high surrogate", R"(a\ud800z)", u"a\xFFFDz", "a\xEF\xBF\xBDz"},
+      {"lone low surrogate", R"(a\udc00z)", u"a\xFFFDz", "a\xEF\xBF\xBDz"},
+      {"valid pair", R"(a\ud83d\ude00z)", u"a\xD83D\xDE00z", "a\xF0\x9F\x98\x80z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string close = c.text ? "\"}" : "";
+    server_.Route(kCheckPath, TReply::Json(R"({"status":true,"message":")" + c.wire + close));
+    server_.Route(kLoginPath,
+                  TReply::Json(R"({"jwtToken":{"accessToken":")" + c.wire + close + "}"));
+
+    const auto reply = Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0));
+    EXPECT_EQ(reply, c.text ? CheckReply(*c.text)
+                            : u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"API "
+                              u"response is null or invalid\"}");
+    EXPECT_EQ(Take(VornexaLogin(u"u", u"p", 0)), c.text);
+
+    if (c.utf8.empty())
+      continue; // bytes that a host's UTF-16 parameters cannot carry
+    const std::u16string params = u"{\"identifier\":\"" +
+                                  std::u16string(c.wire.begin(), c.wire.end()) +
+                                  u"\",\"documentType\":\"d\"}";
+    Take(VornexaApiCall(u"Taxpayer_Check", u"t", params.c_str(), 0));
+    EXPECT_EQ(server_.Requests().back().body,
+              R"({"identifier":")" + c.utf8 + R"(","documentType":"d"})");
+  }
+}
+
+// An empty body labelled compressed is an empty text, not an inflater's error: a refusal keeps
+// its status in the message, and an empty success is an answer that cannot be read.
+TEST_F(AnswerTextTest, EmptyCompressedBodyIsEmptyText) {
+  for (const char* encoding : {"gzip", "deflate"}) {
+    SCOPED_TRACE(encoding);
+    server_.Route(kCheckPath, TReply::Json("", 401).WithHeader("Content-Encoding", encoding));
+    EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
+              u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"Request "
+              u"failed\\r\\nstatus: 401\"}");
+    server_.Route(kCheckPath, TReply::Json("").WithHeader("Content-Encoding", encoding));
+    EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
+              u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"API "
+              u"response is null or invalid\"}");
+  }
+}
+
+} // namespace
+} // namespace vx::test

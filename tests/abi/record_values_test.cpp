@@ -1,0 +1,75 @@
+// How values in the host's parameters and in the service's answers become records and JSON text
+// again, end to end: nothing that is not JSON goes out, and nothing the service sent is lost.
+#include "abi/host.h"
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace vx::test {
+namespace {
+
+struct Case {
+  const char* name;
+  const char16_t* method;
+  const char16_t* params;
+  const char* path;
+  const char* answer;              // the service's answer
+  std::optional<std::string> body; // what the service is sent; nullopt: nothing is sent
+  const char16_t* reply;
+};
+
+const Case kCases[] = {
+    {"a date with one of its two dashes is no time", u"Dealer_CreateActivation",
+     u"{\"activationDate\":\"2024-0115\"}", "/api/IntegrationFirma/CreateActivation", "{}",
+     std::nullopt,
+     u"{\"status\":\"error\",\"method\":\"CreateActivation\",\"message\":\"Value 2024-0115 is not "
+     u"a valid datetime\"}"},
+    {"a date-time whose UTC year has five digits", u"Dealer_CreateActivation",
+     u"{\"activationDate\":\"9999-12-31T23:59:59-12:00\"}",
+     "/api/IntegrationFirma/CreateActivation", "{}", std::nullopt,
+     u"{\"status\":\"error\",\"method\":\"CreateActivation\",\"message\":\"Date-time in the "
+     u"year 10000 has no ISO-8601 text: the years run from 0001 to 9999\"}"},
+    {"a number too large for a double in parameters", u"OutboxInvoice_Create",
+     u"{\"itemDto\":[{\"currencyRate\":9e308}]}", "/api/IntegrationGidenFatura/Create", "{}",
+     std::nullopt,
+     u"{\"status\":\"error\",\"method\":\"CreateInvoice\",\"message\":\"'9e308' is not a valid "
+     u"floating point value\"}"},
+    {"a number too large for a double in an answer", u"Dealer_PartnerContract", u"{}",
+     "/api/IntegrationBayi/PartnerContract", R"({"contractList":[{"balance":9e308}]})", "{}",
+     u"{\"status\":\"error\",\"method\":\"PartnerContract\",\"message\":\"'9e308' is not a valid "
+     u"floating point value\"}"},
+    {"a number too small for a double reads as zero", u"Dealer_PartnerContract", u"{}",
+     "/api/IntegrationBayi/PartnerContract",
+     R"({"contractList":[{"balance":0.1e-9223372036854775808}]})", "{}",
+     u"{\"status\":\"success\",\"method\":\"PartnerContract\",\"response\":{\"contractList\":[{"
+     u"\"balance\":0}]},\"message\":\"Partner contract retrieved successfully\"}"},
+    {"a request without members sends an empty object", u"Taxpayer_GetUserList",
+     u"{\"identifier\":1,\"\":[2]}", "/api/IntegrationGibKullaniciListe/GetGibUserListFile", "{}",
+     "{}",
+     u"{\"status\":\"success\",\"method\":\"GetGibUserListFile\",\"response\":{},\"message\":\"GIB "
+     u"user list file retrieved successfully\"}"},
+    {"an answer item without members reaches the host whole", u"OutboxDespatch_Get",
+     u"{\"ettn\":\"E1\"}", "/api/IntegrationGidenIrsaliye/GetDespatchAdviceOutbox",
+     R"({"data":[{"":1,"a":{"":2}}]})", R"({"ettn":"E1"})",
+     u"{\"status\":\"success\",\"method\":\"GetDespatchAdviceOutbox\",\"response\":{\"data\":[{"
+     u"\"\":1,\"a\":{\"\":2}}]},\"message\":\"Despatch advice outbox retrieved successfully\"}"},
+};
+
+TEST(RecordValues, TravelAsValidJsonAndWhole) {
+  TLoopbackServer server;
+  EndpointEnvironment environment(server.BaseUrl(), server.BaseUrl());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    server.Route(c.path, TReply::Json(c.answer));
+    const std::size_t before = server.RequestCount();
+    EXPECT_EQ(Take(VornexaApiCall(c.method, u"t", c.params, 0)), c.reply);
+    const auto requests = server.Requests();
+    EXPECT_EQ(requests.size() > before ? std::optional(requests.back().body) : std::nullopt,
+              c.body);
+  }
+}
+
+} // namespace
+} // namespace vx::test
