@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vx {
 
@@ -34,7 +35,7 @@ public:
     auto request = Prepare(op, header);
     request->AddBody(ToRequestJson(Converter(), body));
     std::string answer = Exchange(op, *request);
-    std::unique_ptr<Resp> result = FromJson<Resp>(Converter(), answer);
+    std::unique_ptr<Resp> result = FromJson<Resp>(Converter(), std::move(answer));
     Completed(op);
     return result;
   }

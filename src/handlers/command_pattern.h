@@ -135,10 +135,13 @@ std::string Run(const CommandRow& row, IVornexaApiClient& client, const std::str
     command::CheckIdentifiers<V>(*request);
 
     const auto service = (client.*Accessor)();
-    const auto response = ((*service).*Operation)(authHeader, request.get());
+    auto response = ((*service).*Operation)(authHeader, request.get());
     if (!response)
       return command::NullAnswerReply(row);
     json::ValuePtr answer = ToJsonValue(converter, response.get());
+    // The records are no longer needed once their tree exists; a long listing would otherwise
+    // hold both, and the reply text besides, at the peak of the call.
+    response.reset();
     if constexpr (V == Variant::UblXml) {
       if (answer)
         command::RewriteUblData(*answer);

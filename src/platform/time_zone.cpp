@@ -5,7 +5,7 @@
 
 namespace vx::platform {
 
-LocalTimeInfo LocalTimeOffset(std::int64_t localSeconds) {
+LocalTimeInfo FindLocalTimeOffset(std::int64_t localSeconds) {
   // Every real offset is less than a day, so the UTC instant of this wall-clock time lies within a
   // day of it; the offsets in force at both ends of that window are the only candidates (zones do
   // not change their offset twice within two days). A candidate holds when the instant it yields

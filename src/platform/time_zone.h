@@ -24,4 +24,8 @@ LocalTimeInfo LocalTimeOffset(std::int64_t localSeconds);
 // The UTC offset (seconds east of UTC) in force at a UTC instant.
 int UtcOffsetAt(std::int64_t utcSeconds);
 
+// LocalTimeOffset worked out from UtcOffsetAt alone, for the adapters: it holds for any zone
+// whose offsets are below a day and change at most once within two days.
+LocalTimeInfo FindLocalTimeOffset(std::int64_t localSeconds);
+
 } // namespace vx::platform

@@ -4,9 +4,11 @@
 // record or list class.
 #include "records/record_engine.h"
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vx {
 
@@ -34,6 +36,13 @@ std::unique_ptr<T> FromJsonValue(const TJsonConverter& converter, const json::Va
 template <class T>
 std::unique_ptr<T> FromJson(const TJsonConverter& converter, std::string_view source) {
   return std::unique_ptr<T>(static_cast<T*>(records::ReadText(converter, T::kTypeInfo, source)));
+}
+
+// Text handed over (an rvalue std::string) is parsed without a copy and released early.
+template <class T, std::same_as<std::string> Text>
+std::unique_ptr<T> FromJson(const TJsonConverter& converter, Text&& source) {
+  return std::unique_ptr<T>(
+      static_cast<T*>(records::ReadOwnedText(converter, T::kTypeInfo, std::move(source))));
 }
 
 } // namespace vx

@@ -1,8 +1,11 @@
 #include "records/record_engine.h"
 
+#include "records/json_converter.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -77,6 +80,40 @@ json::ValuePtr PrimitiveValue(const TCustomJsonConverter& converter, const Membe
   return nullptr;
 }
 
+// Whether the converter makes its primitive values as the library's own operations do: no
+// subclass overrides them, and they go through the plain wrapper. The engine then makes those
+// values itself, held directly, instead of asking for one heap cell per value.
+bool HasOwnPrimitives(const TCustomJsonConverter& converter) {
+  const std::type_info& type = typeid(converter);
+  return (type == typeid(TJsonConverter) || type == typeid(TCustomJsonConverter)) &&
+         typeid(converter.Json()) == typeid(TJsonWrapper);
+}
+
+// PrimitiveValue as the library's own operations make it (see HasOwnPrimitives).
+json::Value OwnPrimitiveValue(const MemberInfo& member, const void* record) {
+  const std::uint32_t at = member.offset;
+  switch (member.kind) {
+  case MemberKind::String:
+    return json::Value::StringValue(Field<std::string>(record, at));
+  case MemberKind::Boolean:
+    return json::Value::BoolValue(Field<bool>(record, at));
+  case MemberKind::Integer:
+    return json::Value::NumberValue(json::IntegerText(Field<std::int32_t>(record, at)));
+  case MemberKind::Int64:
+    return json::Value::NumberValue(json::IntegerText(Field<std::int64_t>(record, at)));
+  case MemberKind::Double:
+    return json::Value::NumberValue(json::FormatDouble(Field<double>(record, at)));
+  case MemberKind::DateTime:
+    return json::Value::StringValue(text::DateTimeToISOUtc(Field<TDateTime>(record, at)));
+  case MemberKind::Bytes:
+    return json::Value::StringValue(text::BytesToBase64(Field<TBytes>(record, at)));
+  case MemberKind::Object:
+  case MemberKind::KeptJson:
+    break;
+  }
+  return json::Value();
+}
+
 // Which members are written, in which order and as what is decided here, once; the writer only
 // places the pieces, into a tree (TreeWriter) or straight into text (TextWriter).
 template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, const void* object) {
@@ -88,8 +125,12 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
   if (type.kind == TypeKind::StringList) {
     const auto& texts = *type.ops->constStrings(object);
     writer.BeginArray(texts.size());
-    for (const std::string& text : texts)
-      writer.Primitive(converter.StringToJsonValue(text));
+    for (const std::string& text : texts) {
+      if (writer.OwnPrimitives())
+        writer.Primitive(json::Value::StringValue(text));
+      else
+        writer.Primitive(converter.StringToJsonValue(text));
+    }
     writer.EndArray();
     return;
   }
@@ -120,6 +161,8 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
     if (member.kind == MemberKind::Object)
       WriteObject(writer, *member.type,
                   member.type->ops->slotGet(static_cast<const char*>(object) + member.offset));
+    else if (writer.OwnPrimitives())
+      writer.Primitive(OwnPrimitiveValue(member, object));
     else
       writer.Primitive(PrimitiveValue(converter, member, object));
   }
@@ -130,10 +173,12 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
 // (under the key given before it) when it closes.
 class TreeWriter {
 public:
-  explicit TreeWriter(const TCustomJsonConverter& converter) noexcept
-      : converter_(converter), json_(converter.Json()) {}
+  explicit TreeWriter(const TCustomJsonConverter& converter)
+      : converter_(converter), json_(converter.Json()),
+        ownPrimitives_(HasOwnPrimitives(converter)) {}
 
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
+  bool OwnPrimitives() const noexcept { return ownPrimitives_; }
 
   KeptObjects Kept() const noexcept { return KeptObjects::Written; }
   void Key(std::string_view key) { key_ = key; }
@@ -143,6 +188,15 @@ public:
     open_.back().container->Add(name, value.Clone());
   }
   void Primitive(json::ValuePtr value) { Place(std::move(value)); }
+  // Only with OwnPrimitives(), so the plain wrapper is the one that would place it.
+  void Primitive(json::Value&& value) {
+    if (open_.empty())
+      result_ = std::make_unique<json::Value>(std::move(value));
+    else if (json::Value& container = *open_.back().container; container.IsArray())
+      container.Append(std::move(value));
+    else
+      container.Add(key_, std::move(value));
+  }
   // The sizes are known (or, for objects, bounded) up front, so each container gets its block
   // once instead of growing by doubling.
   void BeginObject(std::size_t memberCount) { Push(json_.CreateObject(), memberCount); }
@@ -178,6 +232,7 @@ private:
 
   const TCustomJsonConverter& converter_;
   const TJsonWrapper& json_;
+  const bool ownPrimitives_;
   std::vector<Open> open_;
   std::string_view key_;
   json::ValuePtr result_;
@@ -187,10 +242,11 @@ private:
 // are identifiers and need no escaping.
 class TextWriter {
 public:
-  TextWriter(const TCustomJsonConverter& converter, KeptObjects kept) noexcept
-      : converter_(converter), kept_(kept) {}
+  TextWriter(const TCustomJsonConverter& converter, KeptObjects kept)
+      : converter_(converter), ownPrimitives_(HasOwnPrimitives(converter)), kept_(kept) {}
 
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
+  bool OwnPrimitives() const noexcept { return ownPrimitives_; }
   KeptObjects Kept() const noexcept { return kept_; }
 
   void Key(std::string_view key) {
@@ -206,9 +262,10 @@ public:
     text_ += ':';
     json::WriteTo(value, text_);
   }
-  void Primitive(json::ValuePtr value) {
+  void Primitive(json::ValuePtr value) { Primitive(*value); }
+  void Primitive(const json::Value& value) {
     StartValue();
-    json::WriteTo(*value, text_);
+    json::WriteTo(value, text_);
   }
   void BeginObject(std::size_t) {
     StartValue();
@@ -234,6 +291,7 @@ private:
   }
 
   const TCustomJsonConverter& converter_;
+  const bool ownPrimitives_;
   KeptObjects kept_;
   std::string text_;
   bool afterKey_ = false;
@@ -385,6 +443,12 @@ void* Read(const TCustomJsonConverter& converter, const TypeInfo& type, const js
 
 void* ReadText(const TCustomJsonConverter& converter, const TypeInfo& type, std::string_view text) {
   const json::ValuePtr value = converter.Json().JsonToJsonValue(text);
+  return Reader(converter, true).Read(type, value.get());
+}
+
+void* ReadOwnedText(const TCustomJsonConverter& converter, const TypeInfo& type,
+                    std::string&& text) {
+  const json::ValuePtr value = converter.Json().OwnedJsonToJsonValue(std::move(text));
   return Reader(converter, true).Read(type, value.get());
 }
 

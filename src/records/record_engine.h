@@ -131,5 +131,9 @@ std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& typ
 // ReadText, the text is not JSON). Conversion errors propagate; nothing partial survives them.
 void* Read(const TCustomJsonConverter& converter, const TypeInfo& type, const json::Value* value);
 void* ReadText(const TCustomJsonConverter& converter, const TypeInfo& type, std::string_view text);
+// The same over text it takes over: parsed where it lies and released once the tree is built, so
+// that a large answer is not held twice, nor beside the records made from it.
+void* ReadOwnedText(const TCustomJsonConverter& converter, const TypeInfo& type,
+                    std::string&& text);
 
 } // namespace vx::records

@@ -3,8 +3,8 @@
 // reaches another origin. Time-outs are one second through the per-exchange setting, so that
 // these cases stay fast; leaks show in the sanitizer builds.
 #include "client/api_client.h"
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
-#include "handlers/outbox_invoice_handler.h"
 #include "runtime/http/http_rest.h"
 #include "runtime/json/value.h"
 #include "support/command_harness.h"
@@ -46,8 +46,8 @@ TOutcome RunGet(const std::string& baseUrl) {
       }));
   const auto start = std::chrono::steady_clock::now();
   TOutcome outcome;
-  outcome.reply = RunCommandTable(TOutboxInvoiceHandler::Commands(), client, "Bearer secret",
-                                  kParams, "OutboxInvoice_Get");
+  outcome.reply = RunCommandTable(OutboxInvoiceCommands(), client, "Bearer secret", kParams,
+                                  "OutboxInvoice_Get");
   outcome.took = std::chrono::steady_clock::now() - start;
   const json::ValuePtr envelope = json::Parse(outcome.reply);
   EXPECT_TRUE(envelope && envelope->Find("status") && envelope->Find("method")) << outcome.reply;

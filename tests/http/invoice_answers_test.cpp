@@ -132,16 +132,21 @@ std::vector<std::string> OwnLogMessages() {
   const std::string text = content.str();
   static const std::regex kLine(
       R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\] \[PID:(\d+)\] \[TID:\d+\] (.*))");
+  // Other processes append meanwhile, so only this process's lines are judged: the last line
+  // of another may be caught half-written.
+  const std::string ownTag = "[PID:" + std::to_string(getpid()) + "]";
   std::vector<std::string> messages;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
     const std::string line = text.substr(start, end - start);
+    if (line.find(ownTag) == std::string::npos)
+      continue;
     std::smatch match;
     EXPECT_TRUE(std::regex_match(line, match, kLine)) << line;
-    if (match.size() == 3 && match[1] == std::to_string(getpid()))
+    if (match.size() == 3)
       messages.push_back(match[2]);
   }
-  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  EXPECT_EQ(text.find(ownTag, start), std::string::npos) << "every line ends with CR LF";
   return messages;
 }
 

@@ -90,10 +90,12 @@ std::vector<std::string> LogLinesSince(std::uintmax_t offset) {
   const std::string pid = "[PID:" + std::to_string(platform::ProcessId()) + "] ";
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
-    EXPECT_TRUE(line.ends_with('\r')) << line;
+    // Other test processes append to the same file meanwhile: only this process's lines are read
+    // (another's may be caught half-written).
     const auto at = line.find(pid);
     if (at == std::string::npos)
       continue;
+    EXPECT_TRUE(line.ends_with('\r')) << line;
     const auto message = line.find("] ", at + pid.size());
     lines.push_back(line.substr(message + 2, line.size() - message - 3));
   }

@@ -316,11 +316,12 @@ std::string FileText(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The service's new credentials reach the host and nothing else: the log stays as it was.
+// The service's new credentials reach the host and nothing else: this process adds no line to
+// the log (other test processes may append to the same file meanwhile).
 TEST(CreateFirma, CredentialsAreNotLogged) {
   const std::filesystem::path log =
       platform::ExecutablePath().parent_path() / "logs" / "vornexaapi.log";
-  const std::string before = FileText(log);
+  const std::size_t before = FileText(log).size();
   TCommandHarness harness;
   const CommandCase& create = Find(kCommands, "Dealer_CreateFirma");
   harness.Answer(create.path, TReply::Json(create.sample.answer));
@@ -328,7 +329,9 @@ TEST(CreateFirma, CredentialsAreNotLogged) {
             Success(create, create.sample.response));
   harness.Answer(create.path, TReply::Json(create.sample.answer, 500));
   harness.Run(create.command, "tok", create.params);
-  EXPECT_EQ(FileText(log), before);
+  const std::string added = FileText(log).substr(before);
+  EXPECT_EQ(added.find("[PID:" + std::to_string(platform::ProcessId()) + "]"), std::string::npos)
+      << added;
 }
 
 } // namespace

@@ -148,7 +148,9 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp)
       body.reserve(static_cast<std::size_t>(announced));
     }
   }
-  body.insert(body.end(), data, data + length);
+  // Bytes to bytes, so the copy is one memmove rather than a char-to-byte conversion per byte.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  body.insert(body.end(), bytes, bytes + length);
   return length;
 }
 

@@ -149,4 +149,8 @@ int UtcOffsetAt(std::int64_t utcSeconds) {
   return static_cast<int>(FromSystemTime(local) - utcSeconds);
 }
 
+LocalTimeInfo LocalTimeOffset(std::int64_t localSeconds) {
+  return FindLocalTimeOffset(localSeconds);
+}
+
 } // namespace vx::platform

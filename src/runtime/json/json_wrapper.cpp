@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace vx {
 namespace json {
@@ -25,12 +26,6 @@ template <class Int> Int ReadInteger(std::string_view text) {
   if (error != std::errc() || stop != end)
     ThrowNotInteger(text);
   return value;
-}
-
-template <class Int> std::string IntegerText(Int value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 // Whether a number text beyond double's range is too large (rather than too small): its first
@@ -72,6 +67,12 @@ double ReadDouble(std::string_view text) {
 }
 
 } // namespace
+
+std::string IntegerText(std::int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
 
 std::string NumberText(std::string_view jsonNumberText) {
   if (jsonNumberText.size() >= 12 && jsonNumberText.find('.') == std::string_view::npos) {
@@ -261,6 +262,10 @@ std::string TJsonWrapper::JsonValueToJson(const json::Value& value) const {
 
 json::ValuePtr TJsonWrapper::JsonToJsonValue(std::string_view value) const {
   return json::Parse(value);
+}
+
+json::ValuePtr TJsonWrapper::OwnedJsonToJsonValue(std::string&& value) const {
+  return json::ParseOwned(std::move(value));
 }
 
 const TJsonWrapper& DefaultJsonWrapper() {

@@ -43,6 +43,8 @@ public:
   virtual bool IsNull(const json::Value* value) const;
   virtual std::string JsonValueToJson(const json::Value& value) const;
   virtual json::ValuePtr JsonToJsonValue(std::string_view value) const; // nullptr when not JSON
+  // The same over text it takes over, parsed without a copy.
+  virtual json::ValuePtr OwnedJsonToJsonValue(std::string&& value) const;
 
 private:
   // Whether a number text stands for a non-integer: it holds "." or a "-" after its second
@@ -60,6 +62,8 @@ namespace json {
 std::string NumberText(std::string_view jsonNumberText);
 // The general double format used by NumberText and DoubleToJsonValue.
 std::string FormatDouble(double value);
+// The decimal text of an integer, as IntegerToJsonValue and Int64ToJsonValue write it.
+std::string IntegerText(std::int64_t value);
 } // namespace json
 
 } // namespace vx

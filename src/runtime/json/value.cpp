@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <charconv>
@@ -86,6 +87,89 @@ void WriteString(std::string_view text, std::string& out) {
   out.push_back('"');
 }
 
+// The length of WriteString's text for these bytes.
+std::size_t WrittenStringSize(std::string_view text) noexcept {
+  std::size_t size = text.size() + 2;
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); (p = PlainRunEnd(p, end)) != end; ++p)
+    size += kEscapes[static_cast<unsigned char>(*p)] == 'u' ? 5 : 1;
+  return size;
+}
+
+// The texts and containers of a parsed document take their blocks from chunks: a block is cut from
+// the current chunk by moving a pointer, and each chunk counts its live blocks and goes when the
+// last of them is released. A block thus lives exactly as long as the value that owns it,
+// wherever that value moves (into a record, out of its document, to another thread), while a
+// document costs a few large allocations instead of one per text and container, and frees its
+// memory in the same few pieces.
+struct Chunk {
+  std::atomic<std::size_t> live; // blocks not yet released, plus one while blocks are cut from it
+};
+
+// Written before each block; sized so that the block after it is aligned for values.
+struct alignas(std::max(alignof(Value), alignof(void*))) BlockHeader {
+  Chunk* chunk;
+};
+
+void ReleaseChunk(Chunk* chunk) noexcept {
+  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    chunk->~Chunk();
+    ::operator delete(chunk);
+  }
+}
+
+void ReleaseBlock(void* block) noexcept {
+  ReleaseChunk((static_cast<BlockHeader*>(block) - 1)->chunk);
+}
+
+class ChunkAllocator {
+public:
+  ChunkAllocator() = default;
+  ChunkAllocator(const ChunkAllocator&) = delete;
+  ChunkAllocator& operator=(const ChunkAllocator&) = delete;
+  ~ChunkAllocator() { Retire(); }
+
+  // A block of `size` bytes, or nullptr for a block too large to share a chunk (which the caller
+  // then allocates on its own).
+  void* Allocate(std::size_t size) {
+    constexpr std::size_t kAlign = sizeof(BlockHeader);
+    const std::size_t needed = sizeof(BlockHeader) + (size + kAlign - 1) / kAlign * kAlign;
+    if (needed > kLargestBlock)
+      return nullptr;
+    if (static_cast<std::size_t>(end_ - next_) < needed)
+      Renew();
+    auto* header = reinterpret_cast<BlockHeader*>(next_);
+    header->chunk = chunk_;
+    chunk_->live.fetch_add(1, std::memory_order_relaxed);
+    next_ += needed;
+    return header + 1;
+  }
+
+private:
+  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+  static constexpr std::size_t kLargestBlock = kChunkBytes / 8;
+  static constexpr std::size_t kFirstBlock =
+      (sizeof(Chunk) + sizeof(BlockHeader) - 1) / sizeof(BlockHeader) * sizeof(BlockHeader);
+
+  void Renew() {
+    void* memory = ::operator new(kChunkBytes);
+    Retire();
+    chunk_ = new (memory) Chunk{1};
+    next_ = static_cast<char*>(memory) + kFirstBlock;
+    end_ = static_cast<char*>(memory) + kChunkBytes;
+  }
+  void Retire() noexcept {
+    if (chunk_)
+      ReleaseChunk(chunk_);
+    chunk_ = nullptr;
+    next_ = end_ = nullptr;
+  }
+
+  Chunk* chunk_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
 // NUL bytes after the text. The reader looks at most three bytes past a character's lead byte
 // (and in place writes back no further than it read), so a text that ends inside a character
 // can never make it touch memory outside the copy.
@@ -148,13 +232,17 @@ std::string ParseableCopy(std::string_view text) {
 } // namespace
 
 struct Value::Impl {
-  // Second byte of a text value: its inline length, or kHeapText when it lives on the heap.
+  // Second byte of a text value: its inline length, or kHeapText when it lives in a heap block
+  // of its own, or kChunkText when in a chunk's block.
   static constexpr std::uint8_t kHeapText = 0xFF;
+  static constexpr std::uint8_t kChunkText = 0xFE;
   static constexpr std::size_t kInlineText = sizeof(Small::chars);
   // Second byte of a container: kExactBlock when its block holds exactly `size` slots (as
   // parsing and Clone build it); otherwise the base-2 logarithm of its block's slot count, which
   // grows by doubling, so no capacity field is needed.
+  // kChunkBlock: the same, in a chunk's block.
   static constexpr std::uint8_t kExactBlock = 0xFF;
+  static constexpr std::uint8_t kChunkBlock = 0xFE;
 
   struct Member {
     Value name; // a String value, so short names stay inline too
@@ -168,7 +256,7 @@ struct Value::Impl {
     return {Slots<T>(value), value.rep_.large.size};
   }
 
-  static Value MakeText(Kind kind, std::string_view text) {
+  static Value MakeText(Kind kind, std::string_view text, ChunkAllocator* chunks = nullptr) {
     Value value;
     if (text.size() <= kInlineText) {
       value.rep_.small.kind = kind;
@@ -180,9 +268,12 @@ struct Value::Impl {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("JSON text value too long");
     }
-    auto* chars = new char[text.size()];
-    std::memcpy(chars, text.data(), text.size());
-    value.rep_.large = Large{kind, kHeapText, 0, static_cast<std::uint32_t>(text.size()), chars};
+    void* block = chunks ? chunks->Allocate(text.size()) : nullptr;
+    const std::uint8_t mode = block ? kChunkText : kHeapText;
+    if (!block)
+      block = new char[text.size()];
+    std::memcpy(block, text.data(), text.size());
+    value.rep_.large = Large{kind, mode, 0, static_cast<std::uint32_t>(text.size()), block};
     return value;
   }
 
@@ -200,25 +291,39 @@ struct Value::Impl {
 
   // A container of exactly `count` slots, slot i made by makeSlot(i).
   template <class T, class MakeSlot>
-  static Value MakeContainer(Kind kind, std::size_t count, MakeSlot makeSlot) {
-    T* slots = count == 0 ? nullptr : static_cast<T*>(::operator new(count * sizeof(T)));
+  static Value MakeContainer(Kind kind, std::size_t count, MakeSlot makeSlot,
+                             ChunkAllocator* chunks = nullptr) {
+    void* block = chunks && count != 0 ? chunks->Allocate(count * sizeof(T)) : nullptr;
+    const std::uint8_t mode = block ? kChunkBlock : kExactBlock;
+    if (!block && count != 0)
+      block = ::operator new(count * sizeof(T));
+    T* slots = static_cast<T*>(block);
     std::size_t built = 0;
     try {
       for (; built < count; ++built)
         new (slots + built) T(makeSlot(built));
     } catch (...) {
       std::destroy_n(slots, built);
-      ::operator delete(slots);
+      FreeBlock(slots, mode);
       throw;
     }
     Value value;
-    value.rep_.large = Large{kind, kExactBlock, 0, static_cast<std::uint32_t>(count), slots};
+    value.rep_.large = Large{kind, mode, 0, static_cast<std::uint32_t>(count), slots};
     return value;
+  }
+
+  // Frees a container's block by its mode byte.
+  static void FreeBlock(void* block, std::uint8_t mode) noexcept {
+    if (mode == kChunkBlock)
+      ReleaseBlock(block);
+    else
+      ::operator delete(block);
   }
 
   static std::size_t Capacity(const Value& container) noexcept {
     const Large& rep = container.rep_.large;
-    return rep.mode == kExactBlock ? rep.size : std::size_t{1} << rep.mode;
+    return rep.mode == kExactBlock || rep.mode == kChunkBlock ? rep.size
+                                                              : std::size_t{1} << rep.mode;
   }
 
   // Moves the slots into a new block of std::bit_ceil(count) slots.
@@ -229,7 +334,7 @@ struct Value::Impl {
     T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
     std::uninitialized_move_n(slots, rep.size, grown);
     std::destroy_n(slots, rep.size);
-    ::operator delete(slots);
+    FreeBlock(slots, rep.mode);
     rep.data = grown;
     rep.mode = static_cast<std::uint8_t>(std::countr_zero(capacity));
   }
@@ -267,7 +372,7 @@ struct Value::Impl {
   static bool OwnsHeap(const Value& value) noexcept {
     const Kind kind = value.GetKind();
     return kind == Kind::Array || kind == Kind::Object ||
-           (IsText(kind) && value.rep_.small.size == kHeapText);
+           (IsText(kind) && value.rep_.small.size > kInlineText);
   }
 
   static void Release(Value& value) noexcept {
@@ -276,14 +381,16 @@ struct Value::Impl {
     case Kind::Number:
       if (value.rep_.small.size == kHeapText)
         delete[] Slots<char>(value);
+      else if (value.rep_.small.size == kChunkText)
+        ReleaseBlock(value.rep_.large.data);
       break;
     case Kind::Array:
       std::ranges::destroy(Items<Value>(value));
-      ::operator delete(value.rep_.large.data);
+      FreeBlock(value.rep_.large.data, value.rep_.large.mode);
       break;
     case Kind::Object:
       std::ranges::destroy(Items<Member>(value));
-      ::operator delete(value.rep_.large.data);
+      FreeBlock(value.rep_.large.data, value.rep_.large.mode);
       break;
     default:
       break;
@@ -351,6 +458,36 @@ struct Value::Impl {
     }
   }
 
+  // The length of Write's text, so that a whole document is written into one block of the
+  // right size instead of one that grows by doubling (which, for a large reply, holds the old
+  // and the new block at once).
+  static std::size_t WrittenSize(const Value& value) noexcept {
+    switch (value.GetKind()) {
+    case Kind::Null:
+    case Kind::True:
+      return 4;
+    case Kind::False:
+      return 5;
+    case Kind::Number:
+      return value.Text().size();
+    case Kind::String:
+      return WrittenStringSize(value.Text());
+    case Kind::Array: {
+      std::size_t size = 2;
+      for (const Value& item : Items<Value>(value))
+        size += WrittenSize(item) + 1;
+      return size - (value.rep_.large.size != 0);
+    }
+    case Kind::Object: {
+      std::size_t size = 2;
+      for (const Member& member : Items<Member>(value))
+        size += WrittenStringSize(member.name.Text()) + WrittenSize(member.value) + 2;
+      return size - (value.rep_.large.size != 0);
+    }
+    }
+    return 0;
+  }
+
   // Every item was followed by ","; the last one becomes the closing bracket.
   static void CloseContainer(char bracket, std::size_t count, std::string& out) {
     if (count == 0) {
@@ -372,10 +509,10 @@ struct Value::Impl {
     bool Null() { return Push(Value()); }
     bool Bool(bool value) { return Push(MakeKind(value ? Kind::True : Kind::False)); }
     bool RawNumber(const char* text, SizeType length, bool) {
-      return Push(MakeText(Kind::Number, {text, length}));
+      return Push(MakeText(Kind::Number, {text, length}, &chunks_));
     }
     bool String(const char* text, SizeType length, bool) {
-      return Push(MakeText(Kind::String, {text, length}));
+      return Push(MakeText(Kind::String, {text, length}, &chunks_));
     }
     bool StartObject() { return ++depth_ <= kMaxDepth; }
     bool StartArray() { return ++depth_ <= kMaxDepth; }
@@ -407,11 +544,12 @@ struct Value::Impl {
       const std::size_t first = stack_.size() - count * stackSlots;
       Value* items = stack_.data() + first;
       Value container = MakeContainer<T>(
-          kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); });
+          kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); }, &chunks_);
       stack_.resize(first);
       return Push(std::move(container));
     }
 
+    ChunkAllocator chunks_;
     std::vector<Value> stack_;
     int depth_ = 0;
   };
@@ -441,15 +579,27 @@ ValuePtr Value::MakeNull() {
 }
 
 ValuePtr Value::MakeBool(bool value) {
-  return std::make_unique<Value>(Impl::MakeKind(value ? Kind::True : Kind::False));
+  return std::make_unique<Value>(BoolValue(value));
 }
 
 ValuePtr Value::MakeString(std::string_view text) {
-  return std::make_unique<Value>(Impl::MakeText(Kind::String, text));
+  return std::make_unique<Value>(StringValue(text));
 }
 
 ValuePtr Value::MakeNumber(std::string_view numberText) {
-  return std::make_unique<Value>(Impl::MakeText(Kind::Number, numberText));
+  return std::make_unique<Value>(NumberValue(numberText));
+}
+
+Value Value::BoolValue(bool value) noexcept {
+  return Impl::MakeKind(value ? Kind::True : Kind::False);
+}
+
+Value Value::StringValue(std::string_view text) {
+  return Impl::MakeText(Kind::String, text);
+}
+
+Value Value::NumberValue(std::string_view numberText) {
+  return Impl::MakeText(Kind::Number, numberText);
 }
 
 ValuePtr Value::MakeObject() {
@@ -467,7 +617,7 @@ Kind Value::GetKind() const noexcept {
 std::string_view Value::Text() const noexcept {
   if (!IsText(GetKind()))
     return {};
-  if (rep_.small.size != Impl::kHeapText)
+  if (rep_.small.size <= Impl::kInlineText)
     return {rep_.small.chars, rep_.small.size};
   return {static_cast<const char*>(rep_.large.data), rep_.large.size};
 }
@@ -498,11 +648,14 @@ const Value* Value::Find(std::string_view name) const noexcept {
 }
 
 void Value::Add(std::string_view name, ValuePtr value) {
+  if (value)
+    Add(name, std::move(*value));
+}
+
+void Value::Add(std::string_view name, Value&& value) {
   assert(IsObject());
-  if (!value)
-    return;
   Value memberName = Impl::MakeText(Kind::String, name);
-  new (Impl::GrowByOne<Impl::Member>(*this)) Impl::Member{std::move(memberName), std::move(*value)};
+  new (Impl::GrowByOne<Impl::Member>(*this)) Impl::Member{std::move(memberName), std::move(value)};
   ++rep_.large.size;
 }
 
@@ -533,10 +686,13 @@ const Value* Value::At(std::size_t index) const noexcept {
 }
 
 void Value::Append(ValuePtr value) {
+  if (value)
+    Append(std::move(*value));
+}
+
+void Value::Append(Value&& value) {
   assert(IsArray());
-  if (!value)
-    return;
-  new (Impl::GrowByOne<Value>(*this)) Value(std::move(*value));
+  new (Impl::GrowByOne<Value>(*this)) Value(std::move(value));
   ++rep_.large.size;
 }
 
@@ -551,16 +707,16 @@ ValuePtr Value::Clone() const {
   return std::make_unique<Value>(Impl::Clone(*this));
 }
 
-ValuePtr Parse(std::string_view text) {
-  // No kParseValidateEncodingFlag: the copy is valid UTF-8 by construction, and \u escapes of
+// Parses the `size` bytes at `text`, which are valid UTF-8 without escapes of lone surrogates
+// (see ParseableCopy) and are followed by a NUL byte. Strings are decoded in place: this spares
+// the reader from pushing every byte of every string through its own stack, which costs more
+// than a copy of the text. The bytes are garbage afterwards.
+ValuePtr ParseInPlace(char* text, std::size_t size) {
+  // No kParseValidateEncodingFlag: the text is valid UTF-8 by construction, and \u escapes of
   // lone surrogates are gone from it, so the reader never meets text it would have to refuse.
   constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
                               rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
-  // Strings are decoded in place in a private copy of the text: this spares the reader from
-  // pushing every byte of every string through its own stack, which costs more than the copy.
-  std::string buffer = ParseableCopy(text);
-  const std::size_t size = buffer.size() - kParsePadding;
-  rapidjson::InsituStringStream stream(buffer.data());
+  rapidjson::InsituStringStream stream(text);
   rapidjson::Reader reader;
   Value::Impl::TreeBuilder builder;
   if (reader.Parse<kFlags>(stream, builder).IsError())
@@ -571,13 +727,31 @@ ValuePtr Parse(std::string_view text) {
   return builder.Result();
 }
 
+ValuePtr Parse(std::string_view text) {
+  std::string buffer = ParseableCopy(text);
+  return ParseInPlace(buffer.data(), buffer.size() - kParsePadding);
+}
+
+ValuePtr ParseOwned(std::string&& text) {
+  std::string owned = std::move(text);
+  if (!text::IsValidUtf8(owned))
+    return Parse(owned); // rare: the repaired text needs a block of its own
+  // Valid UTF-8 never makes the reader look past a character, and a std::string keeps a NUL
+  // after its last byte, so the text's own block serves; it is freed as soon as the tree is built.
+  ReplaceLoneSurrogateEscapes(owned);
+  return ParseInPlace(owned.data(), owned.size());
+}
+
 void WriteTo(const Value& value, std::string& out) {
   Value::Impl::Write(value, out);
 }
 
 std::string Write(const Value& value) {
   std::string out;
+  const std::size_t size = Value::Impl::WrittenSize(value);
+  out.reserve(size);
   WriteTo(value, out);
+  assert(out.size() == size);
   return out;
 }
 

@@ -6,6 +6,10 @@
 // Strings are UTF-8. A container owns its children. Values are movable, not copyable
 // (Clone() makes a deep copy).
 //
+// A parsed document's texts and containers are cut from a few large shared blocks, each freed
+// when the last value using it goes. Any value may therefore be moved out of its document and
+// outlive it; it keeps only the blocks its own parts lie in.
+//
 // Nesting is capped at kMaxDepth levels: deeper text does not parse, so every recursive walk
 // over a tree (write, clone, destroy) stays within a bounded, small stack.
 #include <cstddef>
@@ -35,6 +39,11 @@ public:
   static ValuePtr MakeNull();
   static ValuePtr MakeBool(bool value);
   static ValuePtr MakeString(std::string_view text);
+  // The same values held directly rather than in a heap cell of their own, for code that places
+  // many of them into containers.
+  static Value BoolValue(bool value) noexcept;
+  static Value StringValue(std::string_view text);
+  static Value NumberValue(std::string_view numberText);
   // The text must be a valid JSON number; it is kept as given.
   static ValuePtr MakeNumber(std::string_view numberText);
   static ValuePtr MakeObject();
@@ -57,7 +66,8 @@ public:
   //
   // Add and Append take the given value over: its content moves into the container and the
   // emptied ValuePtr is freed, so keep no raw pointer to a value you have handed over. Pointers
-  // to members and elements stay valid until their container is next changed.
+  // to members and elements stay valid until their container is next changed. A Value given
+  // directly must not lie inside the container it is added to.
   std::size_t MemberCount() const noexcept;
   std::string_view MemberName(std::size_t index) const noexcept;
   Value* MemberValue(std::size_t index) noexcept;
@@ -65,6 +75,7 @@ public:
   Value* Find(std::string_view name) noexcept;
   const Value* Find(std::string_view name) const noexcept;
   void Add(std::string_view name, ValuePtr value);
+  void Add(std::string_view name, Value&& value);
   ValuePtr Remove(std::string_view name);
 
   // Arrays. At returns nullptr for an index outside the array.
@@ -72,6 +83,7 @@ public:
   Value* At(std::size_t index) noexcept;
   const Value* At(std::size_t index) const noexcept;
   void Append(ValuePtr value);
+  void Append(Value&& value);
 
   // Objects and arrays: makes room for `count` members or elements in all, so that adding up to
   // that many moves none of them. Other kinds ignore it.
@@ -81,12 +93,14 @@ public:
 
 private:
   struct Impl;
-  friend ValuePtr Parse(std::string_view text);
+  friend ValuePtr ParseInPlace(char* text, std::size_t size);
   friend void WriteTo(const Value& value, std::string& out);
+  friend std::string Write(const Value& value);
 
   // 16 bytes per value, so that the many short keys and texts of a document stay compact.
   // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements
-  // or members of a container, live in one heap block that the value owns. The first byte is
+  // or members of a container, live in one block that the value owns (its own heap block, or
+  // one cut from a parsed document's shared blocks). The first byte is
   // always the kind; see value.cpp for the meaning of the second.
   struct Small {
     Kind kind;
@@ -114,6 +128,9 @@ private:
 // 8259 allows, numbers have a range limit: one whose exponent or integer part puts it well
 // beyond double's range (such as 1e400) does not parse; its text is kept otherwise.
 ValuePtr Parse(std::string_view text);
+// The same, reading the text where it lies instead of from a copy: a large answer is then held
+// once, not twice, while it is parsed. The text is taken over and released before returning.
+ValuePtr ParseOwned(std::string&& text);
 
 // Compact text: no whitespace, RFC 8259 string escaping, numbers as their text.
 std::string Write(const Value& value);

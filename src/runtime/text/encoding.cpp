@@ -365,6 +365,16 @@ void AppendRepairedUtf8(std::string_view text, std::string& out) {
   }
 }
 
+bool IsValidUtf8(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); (p = AsciiRunEnd(p, end)) != end;) {
+    const char* const start = p;
+    if (NextUtf8(p, end) == kReplacement && std::string_view(start, p - start) != "\xEF\xBF\xBD")
+      return false;
+  }
+  return true;
+}
+
 std::string RepairUtf8(std::string_view text) {
   std::string repaired;
   repaired.reserve(text.size());

@@ -46,6 +46,8 @@ std::size_t Utf8ToUtf16(std::string_view text, char16_t* out);
 // The text as valid UTF-8: each maximal invalid subsequence (the longest start of a valid
 // sequence, or one byte) becomes U+FFFD, as Unicode recommends; valid text is copied unchanged.
 std::string RepairUtf8(std::string_view text);
+// Whether the text is valid UTF-8, that is, whether RepairUtf8 would leave it unchanged.
+bool IsValidUtf8(std::string_view text);
 void AppendRepairedUtf8(std::string_view text, std::string& out);
 // The longest prefix of a UTF-8 text that holds at most maxUnits UTF-16 code units, never
 // ending inside a character (so a surrogate pair is never split).

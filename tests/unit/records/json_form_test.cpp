@@ -294,5 +294,55 @@ TEST_F(JsonForm, DotlessSpellingOfTheArchiveInboundQuery) {
   EXPECT_EQ(response->Data()->size(), 1u);
 }
 
+// A converter or wrapper that overrides how a text becomes a JSON value is heard by both writers,
+// for texts and for the date-times written as texts.
+class MarkingConverter : public TJsonConverter {
+public:
+  using TJsonConverter::TJsonConverter;
+  json::ValuePtr StringToJsonValue(std::string_view value) const override {
+    return TJsonConverter::StringToJsonValue("marked:" + std::string(value));
+  }
+};
+
+class MarkingWrapper : public TJsonWrapper {
+public:
+  json::ValuePtr StringToJsonValue(std::string_view value) const override {
+    return TJsonWrapper::StringToJsonValue("wrapped:" + std::string(value));
+  }
+};
+
+TEST_F(JsonForm, PrimitiveOverridesReachBothWriters) {
+  TJwtToken token;
+  token.SetAccessToken("abc");
+  token.SetExpiration(text::EncodeDateTime({2024, 2, 29, 23, 59, 58, 7}));
+  const MarkingConverter marking;
+  const MarkingWrapper wrapper;
+  const TJsonConverter wrapped(wrapper);
+  struct Case {
+    const TJsonConverter& converter;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {converter_, R"({"accessToken":"abc","expiration":"2024-02-29T23:59:58.007Z"})"},
+      {marking, R"({"accessToken":"marked:abc","expiration":"marked:2024-02-29T23:59:58.007Z"})"},
+      {wrapped, R"({"accessToken":"wrapped:abc","expiration":"wrapped:2024-02-29T23:59:58.007Z"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const std::string text = ToJson(c.converter, &token);
+    EXPECT_EQ(text.find(R"("accessToken":)"), 1u);
+    EXPECT_EQ(json::Write(*ToJsonValue(c.converter, &token)), text);
+    // Members other than these two are left at their defaults and written as such.
+    const auto parsed = json::Parse(text);
+    ASSERT_NE(parsed, nullptr);
+    const auto expected = json::Parse(c.expected);
+    for (std::size_t i = 0; i < expected->MemberCount(); ++i) {
+      const json::Value* member = parsed->Find(expected->MemberName(i));
+      ASSERT_NE(member, nullptr);
+      EXPECT_EQ(member->Text(), expected->MemberValue(i)->Text());
+    }
+  }
+}
+
 } // namespace
 } // namespace vx

@@ -1,7 +1,7 @@
 // Round trip of every generated type: a JSON sample holding every member of the type (built from
 // its member table) is read through the type's named FromJson method and written back through
-// its named ToJson method, and the text must come back unchanged. The same source also runs the
-// full-size synthetic model of the scale check, so it names no type of its own.
+// its named ToJson method, and the text must come back unchanged. It names no type of its own:
+// the generated type list drives it, so a type added to the schema is covered without an edit.
 #include "records/records.h"
 #include "support/time_zone.h"
 

@@ -10,6 +10,19 @@ namespace {
 
 using namespace std::string_literals;
 
+// Both entry points, from a view of the text (parsed from a copy) and from text handed over
+// (parsed where it lies), must read every text alike.
+template <class Check> void ForBothParses(const std::string& text, Check check) {
+  {
+    SCOPED_TRACE("Parse");
+    check(Parse(text));
+  }
+  {
+    SCOPED_TRACE("ParseOwned");
+    check(ParseOwned(std::string(text)));
+  }
+}
+
 std::string Nested(int depth, std::string_view open, std::string_view inner,
                    std::string_view close) {
   std::string text;
@@ -106,13 +119,14 @@ TEST(JsonParse, AcceptsOneValueAndRejectsEverythingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const ValuePtr value = Parse(c.text);
-    if (c.written == nullptr) {
-      EXPECT_EQ(value, nullptr);
-    } else {
-      ASSERT_NE(value, nullptr);
-      EXPECT_EQ(Write(*value), c.written);
-    }
+    ForBothParses(c.text, [&](const ValuePtr& value) {
+      if (c.written == nullptr) {
+        EXPECT_EQ(value, nullptr);
+      } else {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(Write(*value), c.written);
+      }
+    });
   }
 }
 
@@ -144,9 +158,10 @@ TEST(JsonParse, RepairsInvalidUtf8AndLoneSurrogateEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
-    const ValuePtr value = Parse(c.text);
-    EXPECT_EQ(value ? std::optional(Write(*value)) : std::nullopt,
-              c.written ? std::optional<std::string>(c.written) : std::nullopt);
+    ForBothParses(c.text, [&](const ValuePtr& value) {
+      EXPECT_EQ(value ? std::optional(Write(*value)) : std::nullopt,
+                c.written ? std::optional<std::string>(c.written) : std::nullopt);
+    });
   }
 }
 
@@ -178,13 +193,14 @@ TEST(JsonParse, CapsNestingDepth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 8) + "... of " + std::to_string(c.text.size()));
-    const ValuePtr value = Parse(c.text);
-    ASSERT_EQ(value != nullptr, c.parses);
-    if (value) {
-      // The deepest tree allowed is written, copied and freed without trouble.
-      EXPECT_EQ(Write(*value), c.text);
-      EXPECT_EQ(Write(*value->Clone()), c.text);
-    }
+    ForBothParses(c.text, [&](const ValuePtr& value) {
+      ASSERT_EQ(value != nullptr, c.parses);
+      if (value) {
+        // The deepest tree allowed is written, copied and freed without trouble.
+        EXPECT_EQ(Write(*value), c.text);
+        EXPECT_EQ(Write(*value->Clone()), c.text);
+      }
+    });
   }
 }
 
@@ -261,6 +277,35 @@ TEST(JsonContainers, ReserveKeepsContentAndGrowsBeyondIt) {
   EXPECT_EQ(Write(*array), expectedArray + "]");
   EXPECT_EQ(Write(*object), expectedObject + "}");
   EXPECT_EQ(Write(*text), "\"not a container\"");
+}
+
+// A parsed document's texts and containers share large blocks; a part taken out of it keeps
+// what it needs, so it stays whole after the document and every other part are gone, and can
+// still grow.
+TEST(JsonValue, PartsTakenOutOfAParsedDocumentOutliveIt) {
+  std::string text = R"({"items":[)";
+  for (int i = 0; i < 3000; ++i)
+    text += (i ? "," : "") + R"({"name":"item number )"s + std::to_string(i) + R"( of many"})";
+  const std::string longText(20000, 'x'); // too large to share a block
+  text += R"(],"long":")" + longText + R"(","last":["a text past the inline size"]})";
+  auto document = ParseOwned(std::string(text));
+  ASSERT_NE(document, nullptr);
+
+  ValuePtr last = document->Remove("last");
+  auto first = std::make_unique<Value>(std::move(*document->Find("items")->At(0)));
+  auto middle = std::make_unique<Value>(std::move(*document->Find("items")->At(1500)));
+  ValuePtr longValue = document->Remove("long");
+  document.reset();
+
+  EXPECT_EQ(Write(*first), R"({"name":"item number 0 of many"})");
+  EXPECT_EQ(Write(*middle), R"({"name":"item number 1500 of many"})");
+  EXPECT_EQ(longValue->Text(), longText);
+  last->Append(Value::MakeString("another text past the inline size"));
+  middle->Add("more", Value::MakeString("a member added after parsing"));
+  first.reset();
+  EXPECT_EQ(Write(*last), R"(["a text past the inline size","another text past the inline size"])");
+  EXPECT_EQ(Write(*middle),
+            R"({"name":"item number 1500 of many","more":"a member added after parsing"})");
 }
 
 TEST(JsonValue, CloneIsDeepAndMoveLeavesNull) {

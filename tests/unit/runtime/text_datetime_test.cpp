@@ -360,15 +360,24 @@ TEST(DublinTime, RepeatedHourTakesTheWinterOffset) {
   EXPECT_THROW(LocalToUtc(At(2024, 3, 31, 1, 30)), EInvalidLocalTime);
 }
 
+// The same instants both ways under each zone in turn, back to the first one: nothing learnt
+// under one zone may answer for another.
 TEST(TimeZoneChange, FollowsTzSetDuringTheProcess) {
-  const TDateTime local = At(2024, 1, 15, 10, 30);
-  {
-    ScopedTimeZone zone("Europe/Istanbul");
-    EXPECT_EQ(DateTimeToISOUtc(local), "2024-01-15T07:30:00.000Z");
-  }
-  {
-    ScopedTimeZone zone("UTC");
-    EXPECT_EQ(DateTimeToISOUtc(local), "2024-01-15T10:30:00.000Z");
+  struct Case {
+    const char* zone;
+    const char* written; // the local 2024-01-15 10:30 as UTC
+    TDateTime readLocal; // "2024-01-15T07:30:00Z" on the local clock
+  };
+  const Case cases[] = {
+      {"Europe/Istanbul", "2024-01-15T07:30:00.000Z", At(2024, 1, 15, 10, 30)},
+      {"UTC", "2024-01-15T10:30:00.000Z", At(2024, 1, 15, 7, 30)},
+      {"Europe/Istanbul", "2024-01-15T07:30:00.000Z", At(2024, 1, 15, 10, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ScopedTimeZone zone(c.zone);
+    EXPECT_EQ(DateTimeToISOUtc(At(2024, 1, 15, 10, 30)), c.written);
+    EXPECT_EQ(ISOToDateTime("2024-01-15T07:30:00Z"), c.readLocal);
   }
 }
 
