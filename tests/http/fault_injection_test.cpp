@@ -86,7 +86,8 @@ TFaultServer::Script Sends(std::string bytes) {
 }
 
 TEST(FaultInjection, ConnectionRefused) {
-  const TOutcome outcome = RunGet(TCommandHarness::UnreachableBaseUrl());
+  const TUnreachableEndpoint nowhere;
+  const TOutcome outcome = RunGet(nowhere.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   EXPECT_FALSE(outcome.message.empty());
 }
@@ -165,11 +166,13 @@ TEST(FaultInjection, TenThousandHeadersEndCleanly) {
     EXPECT_EQ(outcome.status, "error");
 }
 
-TEST(FaultInjection, InvalidUtf8InTheBody) {
+// The answer is read as JSON reads any text: each invalid byte becomes one U+FFFD.
+TEST(FaultInjection, InvalidUtf8InTheBodyIsRepaired) {
   TFaultServer server(Sends(Answer("Content-Type: application/json; charset=utf-8\r\n",
                                    "{\"status\":true,\"message\":\"a\xFF\xFE\"}")));
   const TOutcome outcome = RunGet(server.BaseUrl());
-  EXPECT_EQ(outcome.status, "error");
+  EXPECT_EQ(outcome.status, "success") << outcome.reply;
+  EXPECT_EQ(outcome.reply.find('\xFF'), std::string::npos) << outcome.reply;
 }
 
 TEST(FaultInjection, UnknownCharsetIsNamed) {
