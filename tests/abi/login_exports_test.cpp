@@ -108,7 +108,8 @@ __attribute__((no_sanitize("function")))
 #endif
 VornexaChar*
 CallAsHost(Function* function, Args... args) {
-  return function(args...);
+  // The host's char16_t texts are the header's VornexaChar texts (wchar_t on Windows).
+  return reinterpret_cast<VornexaChar*>(function(args...));
 }
 
 // Hosts pass the one-byte flag in a 32-bit slot whose upper bytes may hold anything.

@@ -26,8 +26,18 @@ constexpr auto kDeadline = std::chrono::seconds(15);
 constexpr const char* kParams = R"({"ettn":"E1"})";
 constexpr const char* kMethod = "GetInvoiceOutbox";
 // The transport's message when less than one byte per second moved for the idle time-out.
-constexpr const char* kTooSlow =
-    "Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds";
+#ifdef _WIN32
+// WinHTTP names a time-out by its error number: ERROR_WINHTTP_TIMEOUT, or WSAETIMEDOUT under Wine.
+void ExpectTooSlow(const std::string& message) {
+  EXPECT_TRUE(message.find("(error 12002)") != std::string::npos ||
+              message.find("(error 10060)") != std::string::npos)
+      << message;
+}
+#else
+void ExpectTooSlow(const std::string& message) {
+  EXPECT_EQ(message, "Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds");
+}
+#endif
 
 struct TOutcome {
   std::string status;
@@ -108,7 +118,7 @@ TEST(FaultInjection, AcceptedButNeverAnsweredTimesOut) {
   TFaultServer server([](TFaultConnection& c) { c.WaitForPeerClose(); });
   const TOutcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
-  EXPECT_EQ(outcome.message, kTooSlow);
+  ExpectTooSlow(outcome.message);
 }
 
 TEST(FaultInjection, SlowDripBelowTheProgressLimitIsCutOff) {
@@ -120,7 +130,7 @@ TEST(FaultInjection, SlowDripBelowTheProgressLimitIsCutOff) {
   });
   const TOutcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
-  EXPECT_EQ(outcome.message, kTooSlow);
+  ExpectTooSlow(outcome.message);
 }
 
 TEST(FaultInjection, TruncatedAndCorruptCompressedBodies) {

@@ -124,7 +124,12 @@ TEST(Exchange, RefusedClientOptionFailsBeforeSending) {
     MakeRequest("GET", server.Url("/x"), negative)->Execute();
     ADD_FAILURE() << "no error";
   } catch (const EHttpTransportError& e) {
-    EXPECT_NE(std::string(e.what()).find("CONNECTTIMEOUT"), std::string::npos) << e.what();
+#ifdef _WIN32
+    const char* const refusedBy = "WinHttpSetTimeouts"; // the call that takes the time-outs
+#else
+    const char* const refusedBy = "CONNECTTIMEOUT";
+#endif
+    EXPECT_NE(std::string(e.what()).find(refusedBy), std::string::npos) << e.what();
   }
   EXPECT_EQ(server.RequestCount(), 0u);
 }

@@ -35,7 +35,12 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// The resident set from /proc; 0 where there is none (Windows), which keeps the memory check
+// trivially true there.
 long ResidentBytes() {
+#ifdef _WIN32
+  return 0;
+#else
   long pages = 0, resident = 0;
   if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
@@ -43,6 +48,7 @@ long ResidentBytes() {
     std::fclose(statm);
   }
   return resident * sysconf(_SC_PAGESIZE);
+#endif
 }
 
 int RunRounds(int firstRound, int lastRound) {

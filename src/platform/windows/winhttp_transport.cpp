@@ -137,18 +137,27 @@ void ReadBody(HINTERNET request, const THttpRequest& sent, THttpResponse& respon
   auto& body = response.body;
   DWORD announced = 0;
   DWORD size = sizeof announced;
-  if (::WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
-                            WINHTTP_HEADER_NAME_BY_INDEX, &announced, &size,
-                            WINHTTP_NO_HEADER_INDEX) &&
-      announced <= sent.maxBodyBytes) {
+  const bool hasLength = ::WinHttpQueryHeaders(
+      request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+      WINHTTP_HEADER_NAME_BY_INDEX, &announced, &size, WINHTTP_NO_HEADER_INDEX);
+  if (hasLength && announced <= sent.maxBodyBytes)
     body.reserve(announced);
-  }
+  // WinHTTP ends a body cut off by the peer as if it were whole; a length that an answer with
+  // a body announced must be met.
+  const bool bodyExpected = sent.method != "HEAD" && response.status != 204 &&
+                            response.status != 304 && response.status >= 200;
   std::uint8_t chunk[65536];
   for (;;) {
     DWORD read = 0;
     Check(::WinHttpReadData(request, chunk, sizeof chunk, &read), "WinHttpReadData");
-    if (read == 0)
+    if (read == 0) {
+      if (hasLength && bodyExpected && body.size() < announced) {
+        throw EHttpTransportError("Transfer closed with " +
+                                  std::to_string(announced - body.size()) +
+                                  " bytes remaining to read");
+      }
       return;
+    }
     if (read > sent.maxBodyBytes - body.size()) {
       throw EHttpTransportError("Response body exceeds the limit of " +
                                 std::to_string(sent.maxBodyBytes) + " bytes");
