@@ -4,14 +4,8 @@
 // a JSON object whose "status" is "success" or "error", naming the command's method.
 #include "client/api_client.h"
 #include "fuzz_check.h"
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
-#include "handlers/dealer_handler.h"
-#include "handlers/general_handler.h"
-#include "handlers/inbox_despatch_handler.h"
-#include "handlers/inbox_invoice_handler.h"
-#include "handlers/outbox_despatch_handler.h"
-#include "handlers/outbox_invoice_handler.h"
-#include "handlers/taxpayer_handler.h"
 #include "runtime/http/http_rest.h"
 #include "runtime/json/value.h"
 #include "runtime/text/encoding.h"
@@ -56,14 +50,9 @@ private:
 };
 
 std::vector<const CommandRow*> AllCommands() {
-  using Table = std::span<const CommandRow> (*)();
-  constexpr Table kTables[] = {&TTaxpayerHandler::Commands,      &TOutboxInvoiceHandler::Commands,
-                               &TInboxInvoiceHandler::Commands,  &TOutboxDespatchHandler::Commands,
-                               &TInboxDespatchHandler::Commands, &TGeneralHandler::Commands,
-                               &TDealerHandler::Commands};
   std::vector<const CommandRow*> rows;
-  for (const Table table : kTables) {
-    for (const CommandRow& row : table())
+  for (const CommandArea& area : CommandAreas()) {
+    for (const CommandRow& row : area.rows)
       rows.push_back(&row);
   }
   return rows;

@@ -3,8 +3,8 @@
 // reaches another origin. Time-outs are one second through the per-exchange setting, so that
 // these cases stay fast; leaks show in the sanitizer builds.
 #include "client/api_client.h"
+#include "handlers/areas.h"
 #include "handlers/command_pattern.h"
-#include "handlers/outbox_invoice_handler.h"
 #include "runtime/http/http_rest.h"
 #include "runtime/json/value.h"
 #include "support/command_harness.h"
@@ -46,8 +46,8 @@ TOutcome RunGet(const std::string& baseUrl) {
       }));
   const auto start = std::chrono::steady_clock::now();
   TOutcome outcome;
-  outcome.reply = RunCommandTable(TOutboxInvoiceHandler::Commands(), client, "Bearer secret",
-                                  kParams, "OutboxInvoice_Get");
+  outcome.reply = RunCommandTable(OutboxInvoiceCommands(), client, "Bearer secret", kParams,
+                                  "OutboxInvoice_Get");
   outcome.took = std::chrono::steady_clock::now() - start;
   const json::ValuePtr envelope = json::Parse(outcome.reply);
   EXPECT_TRUE(envelope && envelope->Find("status") && envelope->Find("method")) << outcome.reply;
@@ -86,7 +86,8 @@ TFaultServer::Script Sends(std::string bytes) {
 }
 
 TEST(FaultInjection, ConnectionRefused) {
-  const TOutcome outcome = RunGet(TCommandHarness::UnreachableBaseUrl());
+  const TUnreachableEndpoint nowhere;
+  const TOutcome outcome = RunGet(nowhere.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   EXPECT_FALSE(outcome.message.empty());
 }
@@ -169,7 +170,9 @@ TEST(FaultInjection, InvalidUtf8InTheBody) {
   TFaultServer server(Sends(Answer("Content-Type: application/json; charset=utf-8\r\n",
                                    "{\"status\":true,\"message\":\"a\xFF\xFE\"}")));
   const TOutcome outcome = RunGet(server.BaseUrl());
-  EXPECT_EQ(outcome.status, "error");
+  // Each invalid byte reads as U+FFFD: the service's success stays a success.
+  EXPECT_EQ(outcome.status, "success");
+  EXPECT_EQ(outcome.message, "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(FaultInjection, UnknownCharsetIsNamed) {
