@@ -176,13 +176,13 @@ TEST(FaultInjection, TenThousandHeadersEndCleanly) {
     EXPECT_EQ(outcome.status, "error");
 }
 
-// The answer is read as JSON reads any text: each invalid byte becomes one U+FFFD.
-TEST(FaultInjection, InvalidUtf8InTheBodyIsRepaired) {
+TEST(FaultInjection, InvalidUtf8InTheBody) {
   TFaultServer server(Sends(Answer("Content-Type: application/json; charset=utf-8\r\n",
                                    "{\"status\":true,\"message\":\"a\xFF\xFE\"}")));
   const TOutcome outcome = RunGet(server.BaseUrl());
-  EXPECT_EQ(outcome.status, "success") << outcome.reply;
-  EXPECT_EQ(outcome.reply.find('\xFF'), std::string::npos) << outcome.reply;
+  // Each invalid byte reads as U+FFFD: the service's success stays a success.
+  EXPECT_EQ(outcome.status, "success");
+  EXPECT_EQ(outcome.message, "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(FaultInjection, UnknownCharsetIsNamed) {
