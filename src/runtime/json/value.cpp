@@ -1,5 +1,6 @@
 #include "runtime/json/value.h"
 
+#include "runtime/text/byte_runs.h"
 #include "runtime/text/encoding.h"
 
 #include <algorithm>
@@ -43,56 +44,45 @@ constexpr std::array<char, 256> kEscapes = [] {
   return table;
 }();
 
-// Whether any of eight bytes needs an escape: a control character, '"' or '\\'.
-bool NeedsEscape(std::uint64_t block) noexcept {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighBits = kOnes * 0x80;
-  const auto anyBelow = [](std::uint64_t bytes, std::uint8_t bound) {
-    return (bytes - kOnes * bound) & ~bytes & kHighBits;
-  };
-  return (anyBelow(block, 0x20) | anyBelow(block ^ (kOnes * '"'), 1) |
-          anyBelow(block ^ (kOnes * '\\'), 1)) != 0;
+char* Put(std::string_view text, char* out) noexcept {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-// The end of the run of bytes that need no escape starting at p, found eight bytes at a time.
-const char* PlainRunEnd(const char* p, const char* end) noexcept {
-  for (std::uint64_t block; end - p >= 8; p += 8) {
-    std::memcpy(&block, p, sizeof block);
-    if (NeedsEscape(block))
-      break;
-  }
-  while (p != end && kEscapes[static_cast<unsigned char>(*p)] == 0)
-    ++p;
-  return p;
+// Calls onEscape(at) for every byte of the text that a JSON string must escape.
+template <class OnEscape> void ForEachEscape(std::string_view text, OnEscape&& onEscape) {
+  text::runs::ForEachStop<text::runs::Stop::JsonEscape>(text.data(), text.data() + text.size(),
+                                                        onEscape);
 }
 
-void WriteString(std::string_view text, std::string& out) {
+// Writes the text as a JSON string at out, WrittenStringSize(text) bytes; returns their end.
+char* WriteString(std::string_view text, char* out) noexcept {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  out.push_back('"');
-  const char* const end = text.data() + text.size();
+  *out++ = '"';
   const char* runStart = text.data();
-  for (const char* p = runStart; (p = PlainRunEnd(p, end)) != end; runStart = ++p) {
-    out.append(runStart, static_cast<std::size_t>(p - runStart));
-    const auto byte = static_cast<unsigned char>(*p);
-    const char escape = kEscapes[byte];
-    if (escape == 'u') {
-      const char unicode[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-      out.append(unicode, sizeof unicode);
-    } else {
-      const char pair[] = {'\\', escape};
-      out.append(pair, sizeof pair);
+  ForEachEscape(text, [&](const char* at) {
+    out = Put({runStart, static_cast<std::size_t>(at - runStart)}, out);
+    runStart = at + 1;
+    const auto byte = static_cast<unsigned char>(*at);
+    *out++ = '\\';
+    if (const char escape = kEscapes[byte]; escape != 'u') {
+      *out++ = escape;
+      return;
     }
-  }
-  out.append(runStart, static_cast<std::size_t>(end - runStart));
-  out.push_back('"');
+    const char unicode[] = {'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+    out = Put({unicode, sizeof unicode}, out);
+  });
+  out = Put({runStart, static_cast<std::size_t>(text.data() + text.size() - runStart)}, out);
+  *out++ = '"';
+  return out;
 }
 
 // The length of WriteString's text for these bytes.
 std::size_t WrittenStringSize(std::string_view text) noexcept {
   std::size_t size = text.size() + 2;
-  const char* const end = text.data() + text.size();
-  for (const char* p = text.data(); (p = PlainRunEnd(p, end)) != end; ++p)
-    size += kEscapes[static_cast<unsigned char>(*p)] == 'u' ? 5 : 1;
+  ForEachEscape(text, [&](const char* at) {
+    size += kEscapes[static_cast<unsigned char>(*at)] == 'u' ? 5 : 1;
+  });
   return size;
 }
 
@@ -172,8 +162,11 @@ private:
 
 // NUL bytes after the text. The reader looks at most three bytes past a character's lead byte
 // (and in place writes back no further than it read), so a text that ends inside a character
-// can never make it touch memory outside the copy.
-constexpr std::size_t kParsePadding = 4;
+// can never make it touch memory outside the copy. Built for SSE2, it also reads whole aligned
+// 16-byte blocks, up to the one that holds the NUL byte after the text: sixteen bytes of padding
+// keep that block inside the text's own memory too.
+constexpr std::size_t kParsePadding = 16;
+static_assert(text::kSpareBytes >= kParsePadding, "answers must have room for the padding");
 
 std::optional<unsigned> HexUnit(std::string_view text, std::size_t at) {
   if (text.size() < at + 4)
@@ -418,44 +411,39 @@ struct Value::Impl {
     }
   }
 
-  static void Write(const Value& value, std::string& out) {
+  // Writes the value's text at out, WrittenSize(value) bytes; returns their end.
+  static char* Write(const Value& value, char* out) noexcept {
     switch (value.GetKind()) {
     case Kind::Null:
-      out.append("null");
-      break;
+      return Put("null", out);
     case Kind::False:
-      out.append("false");
-      break;
+      return Put("false", out);
     case Kind::True:
-      out.append("true");
-      break;
+      return Put("true", out);
     case Kind::Number:
-      out.append(value.Text());
-      break;
+      return Put(value.Text(), out);
     case Kind::String:
-      WriteString(value.Text(), out);
-      break;
+      return WriteString(value.Text(), out);
     case Kind::Array: {
-      out.push_back('[');
+      *out++ = '[';
       for (const Value& item : Items<Value>(value)) {
-        Write(item, out);
-        out.push_back(',');
+        out = Write(item, out);
+        *out++ = ',';
       }
-      CloseContainer(']', value.rep_.large.size, out);
-      break;
+      return CloseContainer(']', value.rep_.large.size, out);
     }
     case Kind::Object: {
-      out.push_back('{');
+      *out++ = '{';
       for (const Member& member : Items<Member>(value)) {
-        WriteString(member.name.Text(), out);
-        out.push_back(':');
-        Write(member.value, out);
-        out.push_back(',');
+        out = WriteString(member.name.Text(), out);
+        *out++ = ':';
+        out = Write(member.value, out);
+        *out++ = ',';
       }
-      CloseContainer('}', value.rep_.large.size, out);
-      break;
+      return CloseContainer('}', value.rep_.large.size, out);
     }
     }
+    return out;
   }
 
   // The length of Write's text, so that a whole document is written into one block of the
@@ -489,12 +477,12 @@ struct Value::Impl {
   }
 
   // Every item was followed by ","; the last one becomes the closing bracket.
-  static void CloseContainer(char bracket, std::size_t count, std::string& out) {
-    if (count == 0) {
-      out.push_back(bracket);
-    } else {
-      out.back() = bracket;
-    }
+  static char* CloseContainer(char bracket, std::size_t count, char* out) noexcept {
+    if (count == 0)
+      *out++ = bracket;
+    else
+      out[-1] = bracket;
+    return out;
   }
 
   // SAX handler that builds the tree bottom-up: every finished value is pushed on one stack
@@ -736,22 +724,30 @@ ValuePtr ParseOwned(std::string&& text) {
   std::string owned = std::move(text);
   if (!text::IsValidUtf8(owned))
     return Parse(owned); // rare: the repaired text needs a block of its own
-  // Valid UTF-8 never makes the reader look past a character, and a std::string keeps a NUL
-  // after its last byte, so the text's own block serves; it is freed as soon as the tree is built.
+  // Valid UTF-8 never makes the reader look past a character, so the text's own block serves,
+  // given room for the padding (answers come with it; see text::RepairUtf8). It is freed as soon
+  // as the tree is built.
+  const std::size_t size = owned.size();
+  owned.resize(size + kParsePadding, '\0');
+  owned.resize(size);
   ReplaceLoneSurrogateEscapes(owned);
-  return ParseInPlace(owned.data(), owned.size());
+  return ParseInPlace(owned.data(), size);
 }
 
+// The text is sized first and then written into a block of exactly that size: for a large
+// reply, a block grown by doubling would hold the old and the new block at once, and every
+// append would check for room.
 void WriteTo(const Value& value, std::string& out) {
-  Value::Impl::Write(value, out);
+  const std::size_t start = out.size();
+  const std::size_t size = Value::Impl::WrittenSize(value);
+  out.resize(start + size);
+  [[maybe_unused]] const char* end = Value::Impl::Write(value, out.data() + start);
+  assert(end == out.data() + out.size());
 }
 
 std::string Write(const Value& value) {
   std::string out;
-  const std::size_t size = Value::Impl::WrittenSize(value);
-  out.reserve(size);
   WriteTo(value, out);
-  assert(out.size() == size);
   return out;
 }
 

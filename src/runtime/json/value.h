@@ -95,7 +95,6 @@ private:
   struct Impl;
   friend ValuePtr ParseInPlace(char* text, std::size_t size);
   friend void WriteTo(const Value& value, std::string& out);
-  friend std::string Write(const Value& value);
 
   // 16 bytes per value, so that the many short keys and texts of a document stay compact.
   // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements

@@ -1,6 +1,7 @@
 #include "runtime/text/encoding.h"
 
 #include "runtime/errors.h"
+#include "runtime/text/byte_runs.h"
 
 #include <algorithm>
 #include <array>
@@ -109,16 +110,9 @@ std::uint8_t* DecodeGroup(const std::uint8_t* values, int count, std::uint8_t* o
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The end of the run of ASCII characters that starts at p, found eight bytes at a time.
+// The end of the run of ASCII characters that starts at p.
 const char* AsciiRunEnd(const char* p, const char* end) {
-  for (std::uint64_t block; end - p >= 8; p += 8) {
-    std::memcpy(&block, p, sizeof block);
-    if ((block & 0x8080808080808080ULL) != 0)
-      break;
-  }
-  while (p != end && static_cast<unsigned char>(*p) < 0x80)
-    ++p;
-  return p;
+  return runs::RunEnd<runs::Stop::NonAscii>(p, end);
 }
 
 const char16_t* AsciiRunEnd(const char16_t* p, const char16_t* end) {
@@ -322,9 +316,7 @@ std::size_t Utf8ToUtf16(std::string_view text, char16_t* out) {
   char16_t* const start = out;
   const char* const end = text.data() + text.size();
   for (const char* p = text.data(); p != end;) {
-    for (const char* const run = AsciiRunEnd(p, end); p != run;) {
-      *out++ = static_cast<char16_t>(*p++);
-    }
+    p = runs::WidenAsciiRun(p, end, out);
     if (p == end)
       break;
     const char32_t cp = NextUtf8(p, end);
@@ -377,7 +369,8 @@ bool IsValidUtf8(std::string_view text) {
 
 std::string RepairUtf8(std::string_view text) {
   std::string repaired;
-  repaired.reserve(text.size());
+  // The spare bytes let a JSON answer be parsed where it lies (json::ParseOwned pads the text).
+  repaired.reserve(text.size() + kSpareBytes);
   AppendRepairedUtf8(text, repaired);
   return repaired;
 }

@@ -43,6 +43,8 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // The same into out, which has room for text.size() units (never more units than bytes: every
 // sequence, valid or not, yields at most one unit per byte); returns the units written.
 std::size_t Utf8ToUtf16(std::string_view text, char16_t* out);
+// Spare capacity that RepairUtf8 leaves after the text.
+inline constexpr std::size_t kSpareBytes = 16;
 // The text as valid UTF-8: each maximal invalid subsequence (the longest start of a valid
 // sequence, or one byte) becomes U+FFFD, as Unicode recommends; valid text is copied unchanged.
 std::string RepairUtf8(std::string_view text);

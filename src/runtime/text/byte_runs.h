@@ -1,0 +1,122 @@
+#pragma once
+// Scans for the end of a run of "plain" bytes, sixteen bytes at a time where the CPU has SSE2
+// (every x86-64, and 32-bit builds made for it) and eight at a time otherwise. The large texts of
+// a listing (UBL XML, names, addresses) are long runs of plain bytes, so these loops carry most of
+// the work of reading, writing and converting them. Loads stay inside [p, end).
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vx::text::runs {
+
+// Which bytes end a run.
+enum class Stop {
+  NonAscii,   // a byte of 0x80 or more
+  JsonEscape, // a byte that a JSON string must escape: below 0x20, '"' or '\\'
+};
+
+namespace detail {
+
+template <Stop S> bool AnyStop64(std::uint64_t block) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = kOnes * 0x80;
+  if constexpr (S == Stop::NonAscii) {
+    return (block & kHighBits) != 0;
+  } else {
+    const auto anyBelow = [](std::uint64_t bytes, std::uint8_t bound) {
+      return (bytes - kOnes * bound) & ~bytes & kHighBits;
+    };
+    return (anyBelow(block, 0x20) | anyBelow(block ^ (kOnes * '"'), 1) |
+            anyBelow(block ^ (kOnes * '\\'), 1)) != 0;
+  }
+}
+
+template <Stop S> bool IsStop(unsigned char byte) noexcept {
+  if constexpr (S == Stop::NonAscii)
+    return byte >= 0x80;
+  else
+    return byte < 0x20 || byte == '"' || byte == '\\';
+}
+
+#if defined(__SSE2__)
+// A mask with one bit per stopping byte of the sixteen.
+template <Stop S> int StopMask16(__m128i block) noexcept {
+  if constexpr (S == Stop::NonAscii) {
+    return _mm_movemask_epi8(block);
+  } else {
+    // byte <= 0x1F exactly when max(byte, 0x1F) == 0x1F (unsigned).
+    const __m128i control =
+        _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i quote = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
+    return _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash)));
+  }
+}
+#endif
+
+} // namespace detail
+
+// The first stopping byte at or after p, or end.
+template <Stop S> const char* RunEnd(const char* p, const char* end) noexcept {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int mask = detail::StopMask16<S>(block); mask != 0)
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (std::uint64_t block; end - p >= 8; p += 8) {
+    std::memcpy(&block, p, sizeof block);
+    if (detail::AnyStop64<S>(block))
+      break;
+  }
+  while (p != end && !detail::IsStop<S>(static_cast<unsigned char>(*p)))
+    ++p;
+  return p;
+}
+
+// Calls stop(at) for every stopping byte in [p, end), in order. Where stops are frequent (the
+// quotes of XML inside a JSON string), this costs a few instructions per stop instead of a new
+// scan from each one.
+template <Stop S, class OnStop> void ForEachStop(const char* p, const char* end, OnStop&& stop) {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    for (auto mask = static_cast<unsigned>(detail::StopMask16<S>(block)); mask != 0;
+         mask &= mask - 1)
+      stop(p + __builtin_ctz(mask));
+  }
+#endif
+  for (p = RunEnd<S>(p, end); p != end; p = RunEnd<S>(p + 1, end))
+    stop(p);
+}
+
+// Copies the ASCII run at the start of [p, end) into out, one UTF-16 unit per byte; returns the
+// end of the run and advances out past what it wrote.
+inline const char* WidenAsciiRun(const char* p, const char* end, char16_t*& out) noexcept {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16, out += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(block) != 0)
+      break;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
+  }
+#endif
+  for (std::uint64_t block; end - p >= 8; p += 8, out += 8) {
+    std::memcpy(&block, p, sizeof block);
+    if (detail::AnyStop64<Stop::NonAscii>(block))
+      break;
+    for (int i = 0; i < 8; ++i)
+      out[i] = static_cast<unsigned char>(p[i]);
+  }
+  while (p != end && static_cast<unsigned char>(*p) < 0x80)
+    *out++ = static_cast<unsigned char>(*p++);
+  return p;
+}
+
+} // namespace vx::text::runs
