@@ -184,6 +184,18 @@ std::u16string Utf16(std::string_view ascii) {
   return {ascii.begin(), ascii.end()};
 }
 
+// Whether the host's text starts with the prefix, read only as far as the prefix goes: a host
+// checking the status needs no scan of a 10-million-unit reply for its end.
+bool StartsWith(const VornexaChar* text, std::u16string_view prefix) {
+  if (text == nullptr)
+    return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (text[i] != prefix[i])
+      return false; // also stops at the text's terminating NUL
+  }
+  return true;
+}
+
 void LibraryCall(benchmark::State& state) {
   setenv("VORNEXA_TEST_URL", Server().BaseUrl().c_str(), 1);
   const std::u16string method = Utf16("OutboxInvoice_GetFiltered");
@@ -191,7 +203,7 @@ void LibraryCall(benchmark::State& state) {
   const std::u16string params = Utf16(kParams);
   Measure(state, [&] {
     VornexaChar* reply = VornexaApiCall(method.c_str(), token.c_str(), params.c_str(), 1);
-    if (!reply || !std::u16string_view(reply).starts_with(u"{\"status\":\"success\""))
+    if (!StartsWith(reply, u"{\"status\":\"success\""))
       throw std::runtime_error("the library call did not succeed");
     benchmark::DoNotOptimize(reply);
     VornexaFreeMemory(reply);

@@ -93,24 +93,58 @@ std::size_t WrittenStringSize(std::string_view text) noexcept {
 // document costs a few large allocations instead of one per text and container, and frees its
 // memory in the same few pieces.
 struct Chunk {
-  std::atomic<std::size_t> live; // blocks not yet released, plus one while blocks are cut from it
+  // Blocks not yet released. While blocks are cut from the chunk it also holds kCutting, a count
+  // no chunk's blocks can reach, so that it cannot drop to zero before the cut blocks are added.
+  std::atomic<std::size_t> live;
 };
+
+constexpr std::size_t kCutting = std::numeric_limits<std::size_t>::max() / 2;
 
 // Written before each block; sized so that the block after it is aligned for values.
 struct alignas(std::max(alignof(Value), alignof(void*))) BlockHeader {
   Chunk* chunk;
 };
 
-void ReleaseChunk(Chunk* chunk) noexcept {
-  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+// Releases `count` blocks of the chunk (or its cutting count), freeing it with the last.
+void ReleaseChunk(Chunk* chunk, std::size_t count) noexcept {
+  if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
     chunk->~Chunk();
     ::operator delete(chunk);
   }
 }
 
-void ReleaseBlock(void* block) noexcept {
-  ReleaseChunk((static_cast<BlockHeader*>(block) - 1)->chunk);
+Chunk* ChunkOf(void* block) noexcept {
+  return (static_cast<BlockHeader*>(block) - 1)->chunk;
 }
+
+// Counts the releases of a walk over a tree, so that a run of blocks from one chunk (as a
+// document's blocks mostly lie) costs one atomic step instead of one each.
+class ReleaseBatch {
+public:
+  ReleaseBatch() = default;
+  ReleaseBatch(const ReleaseBatch&) = delete;
+  ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+  ~ReleaseBatch() { Flush(); }
+
+  void Add(void* block) noexcept {
+    Chunk* const chunk = ChunkOf(block);
+    if (chunk != chunk_) {
+      Flush();
+      chunk_ = chunk;
+    }
+    ++count_;
+  }
+
+private:
+  void Flush() noexcept {
+    if (count_ != 0)
+      ReleaseChunk(chunk_, count_);
+    count_ = 0;
+  }
+
+  Chunk* chunk_ = nullptr;
+  std::size_t count_ = 0;
+};
 
 class ChunkAllocator {
 public:
@@ -130,7 +164,7 @@ public:
       Renew();
     auto* header = reinterpret_cast<BlockHeader*>(next_);
     header->chunk = chunk_;
-    chunk_->live.fetch_add(1, std::memory_order_relaxed);
+    ++cut_;
     next_ += needed;
     return header + 1;
   }
@@ -140,24 +174,28 @@ private:
   static constexpr std::size_t kLargestBlock = kChunkBytes / 8;
   static constexpr std::size_t kFirstBlock =
       (sizeof(Chunk) + sizeof(BlockHeader) - 1) / sizeof(BlockHeader) * sizeof(BlockHeader);
+  static_assert(kChunkBytes / sizeof(BlockHeader) < kCutting);
 
   void Renew() {
     void* memory = ::operator new(kChunkBytes);
     Retire();
-    chunk_ = new (memory) Chunk{1};
+    chunk_ = new (memory) Chunk{kCutting};
     next_ = static_cast<char*>(memory) + kFirstBlock;
     end_ = static_cast<char*>(memory) + kChunkBytes;
   }
+  // Hands the count of cut blocks to the chunk in one step, in place of its cutting count.
   void Retire() noexcept {
     if (chunk_)
-      ReleaseChunk(chunk_);
+      ReleaseChunk(chunk_, kCutting - cut_);
     chunk_ = nullptr;
     next_ = end_ = nullptr;
+    cut_ = 0;
   }
 
   Chunk* chunk_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
+  std::size_t cut_ = 0;
 };
 
 // NUL bytes after the text. The reader looks at most three bytes past a character's lead byte
@@ -308,7 +346,7 @@ struct Value::Impl {
   // Frees a container's block by its mode byte.
   static void FreeBlock(void* block, std::uint8_t mode) noexcept {
     if (mode == kChunkBlock)
-      ReleaseBlock(block);
+      ReleaseChunk(ChunkOf(block), 1);
     else
       ::operator delete(block);
   }
@@ -368,22 +406,38 @@ struct Value::Impl {
            (IsText(kind) && value.rep_.small.size > kInlineText);
   }
 
-  static void Release(Value& value) noexcept {
+  // Frees what the value holds, its children first; a chunk's blocks go into the batch. A
+  // block is added only once nothing in it is read any more, so no chunk can go early.
+  static void Release(Value& value, ReleaseBatch& batch) noexcept {
+    const auto release = [&](std::uint8_t mode) {
+      if (mode == kChunkBlock)
+        batch.Add(value.rep_.large.data);
+      else
+        ::operator delete(value.rep_.large.data);
+    };
     switch (value.GetKind()) {
     case Kind::String:
     case Kind::Number:
       if (value.rep_.small.size == kHeapText)
         delete[] Slots<char>(value);
       else if (value.rep_.small.size == kChunkText)
-        ReleaseBlock(value.rep_.large.data);
+        batch.Add(value.rep_.large.data);
       break;
     case Kind::Array:
-      std::ranges::destroy(Items<Value>(value));
-      FreeBlock(value.rep_.large.data, value.rep_.large.mode);
+      for (Value& item : Items<Value>(value)) {
+        if (OwnsHeap(item))
+          Release(item, batch);
+      }
+      release(value.rep_.large.mode);
       break;
     case Kind::Object:
-      std::ranges::destroy(Items<Member>(value));
-      FreeBlock(value.rep_.large.data, value.rep_.large.mode);
+      for (Member& member : Items<Member>(value)) {
+        if (OwnsHeap(member.name))
+          Release(member.name, batch);
+        if (OwnsHeap(member.value))
+          Release(member.value, batch);
+      }
+      release(value.rep_.large.mode);
       break;
     default:
       break;
@@ -546,8 +600,10 @@ struct Value::Impl {
 Value::Value() noexcept : rep_{} {} // all-zero bytes: a null
 
 Value::~Value() {
-  if (Impl::OwnsHeap(*this))
-    Impl::Release(*this);
+  if (Impl::OwnsHeap(*this)) {
+    ReleaseBatch batch;
+    Impl::Release(*this, batch);
+  }
 }
 
 Value::Value(Value&& other) noexcept : rep_(other.rep_) {
