@@ -162,7 +162,7 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
       WriteObject(writer, *member.type,
                   member.type->ops->slotGet(static_cast<const char*>(object) + member.offset));
     else if (writer.OwnPrimitives())
-      writer.Primitive(OwnPrimitiveValue(member, object));
+      writer.OwnPrimitive(member, object);
     else
       writer.Primitive(PrimitiveValue(converter, member, object));
   }
@@ -196,6 +196,9 @@ public:
       container.Append(std::move(value));
     else
       container.Add(key_, std::move(value));
+  }
+  void OwnPrimitive(const MemberInfo& member, const void* record) {
+    Primitive(OwnPrimitiveValue(member, record));
   }
   // The sizes are known (or, for objects, bounded) up front, so each container gets its block
   // once instead of growing by doubling.
@@ -266,6 +269,37 @@ public:
   void Primitive(const json::Value& value) {
     StartValue();
     json::WriteTo(value, text_);
+  }
+  // The text OwnPrimitiveValue's value would write, appended with no value made for it.
+  void OwnPrimitive(const MemberInfo& member, const void* record) {
+    StartValue();
+    const std::uint32_t at = member.offset;
+    switch (member.kind) {
+    case MemberKind::String:
+      json::WriteStringTo(Field<std::string>(record, at), text_);
+      break;
+    case MemberKind::Boolean:
+      text_ += Field<bool>(record, at) ? "true" : "false";
+      break;
+    case MemberKind::Integer:
+      text_ += json::IntegerText(Field<std::int32_t>(record, at));
+      break;
+    case MemberKind::Int64:
+      text_ += json::IntegerText(Field<std::int64_t>(record, at));
+      break;
+    case MemberKind::Double:
+      text_ += json::FormatDouble(Field<double>(record, at));
+      break;
+    case MemberKind::DateTime:
+      json::WriteStringTo(text::DateTimeToISOUtc(Field<TDateTime>(record, at)), text_);
+      break;
+    case MemberKind::Bytes:
+      json::WriteStringTo(text::BytesToBase64(Field<TBytes>(record, at)), text_);
+      break;
+    case MemberKind::Object:
+    case MemberKind::KeptJson:
+      break;
+    }
   }
   void BeginObject(std::size_t) {
     StartValue();

@@ -801,6 +801,13 @@ void WriteTo(const Value& value, std::string& out) {
   assert(end == out.data() + out.size());
 }
 
+void WriteStringTo(std::string_view text, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + WrittenStringSize(text));
+  [[maybe_unused]] const char* end = WriteString(text, out.data() + start);
+  assert(end == out.data() + out.size());
+}
+
 std::string Write(const Value& value) {
   std::string out;
   WriteTo(value, out);

@@ -95,6 +95,8 @@ private:
   struct Impl;
   friend ValuePtr ParseInPlace(char* text, std::size_t size);
   friend void WriteTo(const Value& value, std::string& out);
+  // Appends the text as a JSON string, as WriteTo writes a String value of it.
+  void WriteStringTo(std::string_view text, std::string& out);
 
   // 16 bytes per value, so that the many short keys and texts of a document stay compact.
   // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements
@@ -134,5 +136,7 @@ ValuePtr ParseOwned(std::string&& text);
 // Compact text: no whitespace, RFC 8259 string escaping, numbers as their text.
 std::string Write(const Value& value);
 void WriteTo(const Value& value, std::string& out);
+// Appends the text as a JSON string, as WriteTo writes a String value of it.
+void WriteStringTo(std::string_view text, std::string& out);
 
 } // namespace vx::json
