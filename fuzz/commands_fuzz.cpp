@@ -80,12 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   TVornexaApiClient client("https://service.test/");
   client.GetConfig()->SetRequestFactory(std::make_shared<TFakeFactory>(std::move(answer)));
-  const std::string reply = RunCommandTable(std::span<const CommandRow>(&row, 1), client,
-                                            "Bearer token", params, row.name);
+  const json::ValuePtr tree = RunCommandTable(std::span<const CommandRow>(&row, 1), client,
+                                              "Bearer token", params, row.name);
+  fuzz::Check(tree != nullptr, "the row answers", params);
+  const std::string reply = json::Write(*tree);
 
-  // The host receives the reply as UTF-16, so an invalid byte taken from the answer reaches it
-  // as U+FFFD; the text it gets must be the envelope.
-  const json::ValuePtr envelope = json::Parse(text::Utf16ToUtf8(text::Utf8ToUtf16(reply)));
+  // The host receives the reply as UTF-16, written straight from the tree: it must be the
+  // UTF-8 text converted (an invalid byte taken from the answer reaching it as U+FFFD), and
+  // the envelope.
+  std::u16string host(json::Utf16Size(*tree), u'\0');
+  fuzz::Check(json::WriteUtf16(*tree, host.data()) == host.data() + host.size(),
+              "the UTF-16 reply fills its size", reply);
+  fuzz::Check(host == text::Utf8ToUtf16(reply), "the UTF-16 reply is the text converted", reply);
+  const json::ValuePtr envelope = json::Parse(text::Utf16ToUtf8(host));
   fuzz::Check(envelope && envelope->Find("status"), "the reply is an envelope", reply);
   const std::string_view status = envelope->Find("status")->Text();
   fuzz::Check(status == "success" || status == "error", "the status is success or error", reply);

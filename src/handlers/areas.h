@@ -27,14 +27,14 @@ std::span<const CommandRow> InboxDespatchCommands();
 std::span<const CommandRow> GeneralCommands();
 std::span<const CommandRow> DealerCommands();
 
-// An area's entry point: runs the command named `method` among the area's rows and answers ""
-// when it is none of them.
-using AreaEntry = std::string(IVornexaApiClient& client, const std::string& authHeader,
-                              std::string_view jsonData, std::string_view method);
+// An area's entry point: runs the command named `method` among the area's rows and answers its
+// reply envelope, or nullptr when it is none of them.
+using AreaEntry = json::ValuePtr(IVornexaApiClient& client, const std::string& authHeader,
+                                 std::string_view jsonData, std::string_view method);
 
 template <std::span<const CommandRow> (*Rows)()>
-std::string RunArea(IVornexaApiClient& client, const std::string& authHeader,
-                    std::string_view jsonData, std::string_view method) {
+json::ValuePtr RunArea(IVornexaApiClient& client, const std::string& authHeader,
+                       std::string_view jsonData, std::string_view method) {
   return RunCommandTable(Rows(), client, authHeader, jsonData, method);
 }
 

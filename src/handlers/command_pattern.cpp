@@ -9,22 +9,15 @@
 
 namespace vx {
 
-std::string RunCommandTable(std::span<const CommandRow> rows, IVornexaApiClient& client,
-                            const std::string& authHeader, std::string_view jsonData,
-                            std::string_view method) {
+json::ValuePtr RunCommandTable(std::span<const CommandRow> rows, IVornexaApiClient& client,
+                               const std::string& authHeader, std::string_view jsonData,
+                               std::string_view method) {
   const auto row = std::find_if(rows.begin(), rows.end(),
                                 [method](const CommandRow& r) { return r.name == method; });
-  return row == rows.end() ? std::string() : row->run(*row, client, authHeader, jsonData);
+  return row == rows.end() ? nullptr : row->run(*row, client, authHeader, jsonData);
 }
 
 namespace command {
-namespace {
-
-std::string Reply(json::ValuePtr envelope) {
-  return json::Write(*envelope);
-}
-
-} // namespace
 
 std::string StripBearer(std::string_view authHeader) {
   constexpr std::string_view kBearer = "Bearer ";
@@ -67,16 +60,16 @@ void RewriteUblData(json::Value& answer) {
   answer.Add("data", json::Value::MakeString(text::BytesToBase64Lines(text)));
 }
 
-std::string SuccessReply(const CommandRow& row, json::ValuePtr answer) {
-  return Reply(BuildResponse("success", row.method, std::move(answer), row.successMessage));
+json::ValuePtr SuccessReply(const CommandRow& row, json::ValuePtr answer) {
+  return BuildResponse("success", row.method, std::move(answer), row.successMessage);
 }
 
-std::string NullAnswerReply(const CommandRow& row) {
-  return Reply(BuildResponse("error", row.method, nullptr, "API response is null or invalid"));
+json::ValuePtr NullAnswerReply(const CommandRow& row) {
+  return BuildResponse("error", row.method, nullptr, "API response is null or invalid");
 }
 
-std::string ErrorReply(const CommandRow& row, std::string_view message) {
-  return Reply(BuildResponse("error", row.method, nullptr, message));
+json::ValuePtr ErrorReply(const CommandRow& row, std::string_view message) {
+  return BuildResponse("error", row.method, nullptr, message);
 }
 
 } // namespace command

@@ -31,9 +31,9 @@ bool IsBlank(std::string_view text);
 // UBL XML answers: a non-empty "data" text becomes the line-broken base64 of its UTF-8 bytes,
 // moved to the end of the object.
 void RewriteUblData(json::Value& answer);
-std::string SuccessReply(const CommandRow& row, json::ValuePtr answer);
-std::string NullAnswerReply(const CommandRow& row);
-std::string ErrorReply(const CommandRow& row, std::string_view message);
+json::ValuePtr SuccessReply(const CommandRow& row, json::ValuePtr answer);
+json::ValuePtr NullAnswerReply(const CommandRow& row);
+json::ValuePtr ErrorReply(const CommandRow& row, std::string_view message);
 
 template <class> struct AccessorTraits;
 template <class Client, class Service>
@@ -109,11 +109,11 @@ template <auto Operation> CommandTypes Types() {
   return {Traits::RequestType::kTypeInfo.name, Traits::ResponseType::kTypeInfo.name};
 }
 
-// One command: token, parse, check, call, envelope. Every outcome is a reply text; nothing
-// escapes.
+// One command: token, parse, check, call, envelope. Every outcome is a reply envelope; nothing
+// escapes but a failure to allocate one.
 template <auto Accessor, auto Operation, Variant V>
-std::string Run(const CommandRow& row, IVornexaApiClient& client, const std::string& authHeader,
-                std::string_view jsonData) {
+json::ValuePtr Run(const CommandRow& row, IVornexaApiClient& client, const std::string& authHeader,
+                   std::string_view jsonData) {
   using Traits = command::OperationTraits<decltype(Operation)>;
   using Request = typename Traits::RequestType;
   static_assert(std::is_same_v<typename command::AccessorTraits<decltype(Accessor)>::ServiceType,
@@ -138,10 +138,9 @@ std::string Run(const CommandRow& row, IVornexaApiClient& client, const std::str
     auto response = ((*service).*Operation)(authHeader, request.get());
     if (!response)
       return command::NullAnswerReply(row);
-    json::ValuePtr answer = ToJsonValue(converter, response.get());
-    // The records are no longer needed once their tree exists; a long listing would otherwise
-    // hold both, and the reply text besides, at the peak of the call.
-    response.reset();
+    // The records are freed while their tree is made; a long listing would otherwise hold
+    // both, and the reply text besides, at the peak of the call.
+    json::ValuePtr answer = ToJsonValue(converter, std::move(response));
     if constexpr (V == Variant::UblXml) {
       if (answer)
         command::RewriteUblData(*answer);

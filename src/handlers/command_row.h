@@ -2,6 +2,8 @@
 // One command of the generic call as a table row: its names, its success message and the
 // runner that carries it out. The rows of every area form the table of areas (areas.h); the
 // runners themselves are made by the per-command pattern (command_pattern.h).
+#include "runtime/json/value.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,14 +35,14 @@ struct CommandTypes {
 // the tables themselves. A runner made from a bare function names no types.
 class CommandRunner {
 public:
-  using Function = std::string (*)(const CommandRow& row, IVornexaApiClient& client,
-                                   const std::string& authHeader, std::string_view jsonData);
+  using Function = json::ValuePtr (*)(const CommandRow& row, IVornexaApiClient& client,
+                                      const std::string& authHeader, std::string_view jsonData);
 
   constexpr CommandRunner(Function function, CommandTypes (*types)() = nullptr) noexcept
       : function_(function), types_(types) {}
 
-  std::string operator()(const CommandRow& row, IVornexaApiClient& client,
-                         const std::string& authHeader, std::string_view jsonData) const {
+  json::ValuePtr operator()(const CommandRow& row, IVornexaApiClient& client,
+                            const std::string& authHeader, std::string_view jsonData) const {
     return function_(row, client, authHeader, jsonData);
   }
   CommandTypes Types() const { return types_ ? types_() : CommandTypes{}; }
@@ -58,10 +60,10 @@ struct CommandRow {
   CommandRunner run;           // RunCommand<Accessor, Operation, Variant>
 };
 
-// Finds `method` among the rows (exact, case-sensitive, table order) and runs it; "" when no
-// row matches.
-std::string RunCommandTable(std::span<const CommandRow> rows, IVornexaApiClient& client,
-                            const std::string& authHeader, std::string_view jsonData,
-                            std::string_view method);
+// Finds `method` among the rows (exact, case-sensitive, table order) and runs it, answering its
+// reply envelope; nullptr when no row matches.
+json::ValuePtr RunCommandTable(std::span<const CommandRow> rows, IVornexaApiClient& client,
+                               const std::string& authHeader, std::string_view jsonData,
+                               std::string_view method);
 
 } // namespace vx

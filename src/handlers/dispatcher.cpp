@@ -10,8 +10,8 @@
 namespace vx {
 namespace {
 
-std::string Dispatch(std::string_view method, std::string_view token, std::string_view jsonParams,
-                     std::string_view baseUrl) {
+json::ValuePtr Dispatch(std::string_view method, std::string_view token,
+                        std::string_view jsonParams, std::string_view baseUrl) {
   TVornexaApiClient client(baseUrl.empty() ? ProductionBaseUrl() : std::string(baseUrl));
   // The token is used as given: one that already starts with "Bearer " gets a second one.
   const std::string authHeader = token.empty() ? std::string() : "Bearer " + std::string(token);
@@ -19,32 +19,30 @@ std::string Dispatch(std::string_view method, std::string_view token, std::strin
   for (const CommandArea& area : CommandAreas()) {
     if (!method.starts_with(area.prefix))
       continue;
-    std::string reply = RunCommandTable(area.rows, client, authHeader, jsonParams, method);
-    if (reply.empty()) {
-      return ErrorReplyText("Method implementation not found: " + std::string(method));
-    }
-    return reply;
+    if (json::ValuePtr reply = RunCommandTable(area.rows, client, authHeader, jsonParams, method))
+      return reply;
+    return ErrorReply("Method implementation not found: " + std::string(method));
   }
-  return ErrorReplyText("Unsupported method: " + std::string(method));
+  return ErrorReply("Unsupported method: " + std::string(method));
 }
 
 } // namespace
 
-std::string ErrorReplyText(std::string_view message) {
+json::ValuePtr ErrorReply(std::string_view message) {
   auto reply = json::Value::MakeObject();
   reply->Add("status", json::Value::MakeString("error"));
   reply->Add("message", json::Value::MakeString(message));
-  return json::Write(*reply);
+  return reply;
 }
 
-std::string HandleApiCall(std::string_view method, std::string_view token,
-                          std::string_view jsonParams, std::string_view baseUrl) {
+json::ValuePtr HandleApiCall(std::string_view method, std::string_view token,
+                             std::string_view jsonParams, std::string_view baseUrl) {
   try {
     return Dispatch(method, token, jsonParams, baseUrl);
   } catch (const std::exception& e) {
-    return ErrorReplyText(e.what());
+    return ErrorReply(e.what());
   } catch (...) {
-    return ErrorReplyText("");
+    return ErrorReply("");
   }
 }
 

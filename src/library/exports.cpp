@@ -3,6 +3,7 @@
 #include "client/login.h"
 #include "handlers/dispatcher.h"
 #include "handlers/settings.h"
+#include "runtime/json/value.h"
 #include "runtime/text/encoding.h"
 #include "vornexa/vornexa_api.h"
 
@@ -40,6 +41,16 @@ VornexaChar* ToHost(std::string_view text) {
   return reinterpret_cast<VornexaChar*>(copy);
 }
 
+// A reply for the host, written straight into its block as UTF-16; null when memory runs out.
+VornexaChar* ToHost(const json::Value& reply) {
+  const std::size_t units = json::Utf16Size(reply);
+  auto* copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
+  if (copy == nullptr)
+    return nullptr;
+  *json::WriteUtf16(reply, copy) = 0;
+  return reinterpret_cast<VornexaChar*>(copy);
+}
+
 VornexaChar* TokenToHost(const std::optional<std::string>& token) {
   return token && !token->empty() ? ToHost(*token) : nullptr;
 }
@@ -58,7 +69,7 @@ std::string GetEnvironmentBaseUrl(unsigned char isTest) {
 
 VornexaChar* ErrorReplyToHost(const char* message) noexcept {
   try {
-    return ToHost(ErrorReplyText(message));
+    return ToHost(*ErrorReply(message));
   } catch (...) {
     return nullptr;
   }
@@ -107,10 +118,10 @@ VORNEXA_API VornexaChar* VORNEXA_CALL VornexaApiCall(const VornexaChar* method,
                                                      const VornexaChar* jsonParams,
                                                      unsigned char isTest) {
   try {
-    const std::string reply =
+    const vx::json::ValuePtr reply =
         vx::HandleApiCall(vx::FromHost(method), vx::FromHost(token), vx::FromHost(jsonParams),
                           vx::GetEnvironmentBaseUrl(isTest));
-    return reply.empty() ? nullptr : vx::ToHost(reply);
+    return reply ? vx::ToHost(*reply) : nullptr;
   } catch (const std::exception& e) {
     return vx::ErrorReplyToHost(e.what());
   } catch (...) {

@@ -18,6 +18,12 @@ template <class T> json::ValuePtr ToJsonValue(const TJsonConverter& converter, c
   return records::Write(converter, T::kTypeInfo, source);
 }
 
+// The same for records handed over, freed while the tree is made (see records::WriteConsumed).
+template <class T>
+json::ValuePtr ToJsonValue(const TJsonConverter& converter, std::unique_ptr<T> source) {
+  return records::WriteConsumed(converter, T::kTypeInfo, source.release());
+}
+
 template <class T> std::string ToJson(const TJsonConverter& converter, const T* source) {
   return records::WriteText(converter, T::kTypeInfo, source);
 }

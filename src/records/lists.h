@@ -53,6 +53,8 @@ public:
 
   // Takes ownership; a null item is kept as a null entry.
   void Add(std::unique_ptr<T> item) { items_.push_back(std::move(item)); }
+  // Frees the item and leaves a null entry in its place.
+  void Free(std::size_t index) noexcept { items_[index].reset(); }
   // Removes the entry and frees its item.
   void Delete(std::size_t index) {
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -89,24 +89,26 @@ bool HasOwnPrimitives(const TCustomJsonConverter& converter) {
          typeid(converter.Json()) == typeid(TJsonWrapper);
 }
 
-// PrimitiveValue as the library's own operations make it (see HasOwnPrimitives).
-json::Value OwnPrimitiveValue(const MemberInfo& member, const void* record) {
+// PrimitiveValue as the library's own operations make it (see HasOwnPrimitives), its long texts
+// cut from the arena.
+json::Value OwnPrimitiveValue(const MemberInfo& member, const void* record,
+                              json::TextArena& arena) {
   const std::uint32_t at = member.offset;
   switch (member.kind) {
   case MemberKind::String:
-    return json::Value::StringValue(Field<std::string>(record, at));
+    return json::Value::StringValue(Field<std::string>(record, at), arena);
   case MemberKind::Boolean:
     return json::Value::BoolValue(Field<bool>(record, at));
   case MemberKind::Integer:
-    return json::Value::NumberValue(json::IntegerText(Field<std::int32_t>(record, at)));
+    return json::Value::NumberValue(json::IntegerText(Field<std::int32_t>(record, at)), arena);
   case MemberKind::Int64:
-    return json::Value::NumberValue(json::IntegerText(Field<std::int64_t>(record, at)));
+    return json::Value::NumberValue(json::IntegerText(Field<std::int64_t>(record, at)), arena);
   case MemberKind::Double:
-    return json::Value::NumberValue(json::FormatDouble(Field<double>(record, at)));
+    return json::Value::NumberValue(json::FormatDouble(Field<double>(record, at)), arena);
   case MemberKind::DateTime:
-    return json::Value::StringValue(text::DateTimeToISOUtc(Field<TDateTime>(record, at)));
+    return json::Value::StringValue(text::DateTimeToISOUtc(Field<TDateTime>(record, at)), arena);
   case MemberKind::Bytes:
-    return json::Value::StringValue(text::BytesToBase64(Field<TBytes>(record, at)));
+    return json::Value::StringValue(text::BytesToBase64(Field<TBytes>(record, at)), arena);
   case MemberKind::Object:
   case MemberKind::KeptJson:
     break;
@@ -127,7 +129,7 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
     writer.BeginArray(texts.size());
     for (const std::string& text : texts) {
       if (writer.OwnPrimitives())
-        writer.Primitive(json::Value::StringValue(text));
+        writer.OwnString(text);
       else
         writer.Primitive(converter.StringToJsonValue(text));
     }
@@ -137,8 +139,11 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
   if (type.kind == TypeKind::RecordList) {
     const std::size_t size = type.ops->size(object);
     writer.BeginArray(size);
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < size; ++i) {
       WriteObject(writer, *type.item, type.ops->at(object, i));
+      if (writer.Consumes()) // the writer owns the object (see WriteConsumed)
+        type.ops->freeItem(const_cast<void*>(object), i);
+    }
     writer.EndArray();
     return;
   }
@@ -173,10 +178,11 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
 // (under the key given before it) when it closes.
 class TreeWriter {
 public:
-  explicit TreeWriter(const TCustomJsonConverter& converter)
-      : converter_(converter), json_(converter.Json()),
-        ownPrimitives_(HasOwnPrimitives(converter)) {}
+  TreeWriter(const TCustomJsonConverter& converter, bool consumes)
+      : converter_(converter), json_(converter.Json()), ownPrimitives_(HasOwnPrimitives(converter)),
+        consumes_(consumes) {}
 
+  bool Consumes() const noexcept { return consumes_; }
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
   bool OwnPrimitives() const noexcept { return ownPrimitives_; }
 
@@ -198,8 +204,9 @@ public:
       container.Add(key_, std::move(value));
   }
   void OwnPrimitive(const MemberInfo& member, const void* record) {
-    Primitive(OwnPrimitiveValue(member, record));
+    Primitive(OwnPrimitiveValue(member, record, arena_));
   }
+  void OwnString(std::string_view text) { Primitive(json::Value::StringValue(text, arena_)); }
   // The sizes are known (or, for objects, bounded) up front, so each container gets its block
   // once instead of growing by doubling.
   void BeginObject(std::size_t memberCount) { Push(json_.CreateObject(), memberCount); }
@@ -236,6 +243,8 @@ private:
   const TCustomJsonConverter& converter_;
   const TJsonWrapper& json_;
   const bool ownPrimitives_;
+  const bool consumes_;
+  json::TextArena arena_;
   std::vector<Open> open_;
   std::string_view key_;
   json::ValuePtr result_;
@@ -251,6 +260,7 @@ public:
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
   bool OwnPrimitives() const noexcept { return ownPrimitives_; }
   KeptObjects Kept() const noexcept { return kept_; }
+  bool Consumes() const noexcept { return false; }
 
   void Key(std::string_view key) {
     Separate('{');
@@ -269,6 +279,10 @@ public:
   void Primitive(const json::Value& value) {
     StartValue();
     json::WriteTo(value, text_);
+  }
+  void OwnString(std::string_view text) {
+    StartValue();
+    json::WriteStringTo(text, text_);
   }
   // The text OwnPrimitiveValue's value would write, appended with no value made for it.
   void OwnPrimitive(const MemberInfo& member, const void* record) {
@@ -458,7 +472,15 @@ private:
 
 json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
                      const void* object) {
-  TreeWriter writer(converter);
+  TreeWriter writer(converter, false);
+  WriteObject(writer, type, object);
+  return writer.Result();
+}
+
+json::ValuePtr WriteConsumed(const TCustomJsonConverter& converter, const TypeInfo& type,
+                             void* object) {
+  const ObjectGuard owned(type, object);
+  TreeWriter writer(converter, true);
   WriteObject(writer, type, object);
   return writer.Result();
 }

@@ -57,6 +57,7 @@ struct TypeOps {
   std::size_t (*size)(const void* list) noexcept;                  // record lists
   const void* (*at)(const void* list, std::size_t index) noexcept; // record lists
   void (*append)(void* list, void* item);                          // record lists; owns item
+  void (*freeItem)(void* list, std::size_t index) noexcept;        // record lists
   std::vector<std::string>* (*strings)(void* list) noexcept;       // string lists
   const std::vector<std::string>* (*constStrings)(const void* list) noexcept; // string lists
 };
@@ -87,6 +88,9 @@ template <class T> struct Ops {
     using Item = typename T::ItemType;
     static_cast<T*>(list)->Add(std::unique_ptr<Item>(static_cast<Item*>(item)));
   }
+  static void FreeItem(void* list, std::size_t index) noexcept {
+    static_cast<T*>(list)->Free(index);
+  }
   static std::vector<std::string>* Strings(void* list) noexcept { return static_cast<T*>(list); }
   static const std::vector<std::string>* ConstStrings(const void* list) noexcept {
     return static_cast<const T*>(list);
@@ -95,16 +99,18 @@ template <class T> struct Ops {
 
 template <class T>
 inline constexpr TypeOps kRecordOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset, nullptr, nullptr,
-    nullptr,         nullptr,          nullptr};
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
+    nullptr,         nullptr,          nullptr,          nullptr,
+    nullptr,         nullptr};
 template <class T>
-inline constexpr TypeOps kRecordListOps{&Ops<T>::Create,    &Ops<T>::Destroy, &Ops<T>::SlotGet,
-                                        &Ops<T>::SlotReset, &Ops<T>::Size,    &Ops<T>::At,
-                                        &Ops<T>::Append,    nullptr,          nullptr};
+inline constexpr TypeOps kRecordListOps{
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
+    &Ops<T>::Size,   &Ops<T>::At,      &Ops<T>::Append,  &Ops<T>::FreeItem,
+    nullptr,         nullptr};
 template <class T>
 inline constexpr TypeOps kStringListOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,   nullptr,
-    nullptr,         nullptr,          &Ops<T>::Strings, &Ops<T>::ConstStrings};
+    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset, nullptr,
+    nullptr,         nullptr,          nullptr,          &Ops<T>::Strings,   &Ops<T>::ConstStrings};
 
 template <class T, std::size_t N>
 constexpr TypeInfo RecordType(std::string_view name, const MemberInfo (&members)[N]) {
@@ -124,6 +130,11 @@ enum class KeptObjects : std::uint8_t { Written, Dropped };
 // A new JSON value for the object (JSON null for nullptr).
 json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
                      const void* object);
+// The same for an object handed over: each item of its record lists is freed once written, so
+// that a long list and the tree made from it never exist side by side in full. The object itself
+// is freed before returning, and on an error too.
+json::ValuePtr WriteConsumed(const TCustomJsonConverter& converter, const TypeInfo& type,
+                             void* object);
 std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,
                       const void* object, KeptObjects kept = KeptObjects::Written);
 

@@ -67,13 +67,13 @@ TEST_F(CommandPatternWireTest, TransportFailureIsAnErrorEnvelope) {
 
 TEST_F(CommandPatternWireTest, EmptyBaseUrlMeansProduction) {
   setenv("VORNEXA_PRODUCTION_URL", harness_.Server().BaseUrl().c_str(), 1);
-  EXPECT_EQ(HandleApiCall("OutboxInvoice_Get", "t", kGetParams, ""),
+  EXPECT_EQ(ApiCallText("OutboxInvoice_Get", "t", kGetParams, ""),
             ExpectedReply("success", "GetInvoiceOutbox", R"({"status":true})",
                           "Invoice outbox retrieved successfully"));
   EXPECT_EQ(harness_.Server().RequestCount(), 1u);
   unsetenv("VORNEXA_PRODUCTION_URL");
   if (ProductionBaseUrl().empty()) {
-    EXPECT_EQ(HandleApiCall("OutboxInvoice_Get", "t", kGetParams, ""),
+    EXPECT_EQ(ApiCallText("OutboxInvoice_Get", "t", kGetParams, ""),
               ExpectedReply("error", "GetInvoiceOutbox", std::nullopt, "Invalid BaseUrl"));
   }
 }

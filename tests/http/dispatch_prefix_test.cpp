@@ -1,5 +1,5 @@
-#include "handlers/dispatcher.h"
 #include "support/loopback_server.h"
+#include "support/reply_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -27,7 +27,7 @@ protected:
   void ExpectReplies(const std::vector<DispatchCase>& cases) {
     for (const DispatchCase& c : cases) {
       SCOPED_TRACE(c.method);
-      EXPECT_EQ(HandleApiCall(c.method, "token", "{}", server_.BaseUrl()), c.expected);
+      EXPECT_EQ(test::ApiCallText(c.method, "token", "{}", server_.BaseUrl()), c.expected);
     }
     EXPECT_EQ(server_.RequestCount(), 0u);
   }
@@ -74,8 +74,8 @@ TEST_F(DispatchTest, OwnRepliesEscapeTheName) {
 }
 
 TEST_F(DispatchTest, EmptyTokenAndParametersChangeNothingForUnknownNames) {
-  EXPECT_EQ(HandleApiCall("Nope", "", "", server_.BaseUrl()), Unsupported("Nope"));
-  EXPECT_EQ(HandleApiCall("General_Nope", "", "not json", ""), NotFound("General_Nope"));
+  EXPECT_EQ(test::ApiCallText("Nope", "", "", server_.BaseUrl()), Unsupported("Nope"));
+  EXPECT_EQ(test::ApiCallText("General_Nope", "", "not json", ""), NotFound("General_Nope"));
   EXPECT_EQ(server_.RequestCount(), 0u);
 }
 

@@ -56,8 +56,8 @@ TOutcome RunGet(const std::string& baseUrl) {
       }));
   const auto start = std::chrono::steady_clock::now();
   TOutcome outcome;
-  outcome.reply = RunCommandTable(OutboxInvoiceCommands(), client, "Bearer secret", kParams,
-                                  "OutboxInvoice_Get");
+  outcome.reply = json::Write(*RunCommandTable(OutboxInvoiceCommands(), client, "Bearer secret",
+                                               kParams, "OutboxInvoice_Get"));
   outcome.took = std::chrono::steady_clock::now() - start;
   const json::ValuePtr envelope = json::Parse(outcome.reply);
   EXPECT_TRUE(envelope && envelope->Find("status") && envelope->Find("method")) << outcome.reply;

@@ -13,6 +13,7 @@
 // table of cases.
 #include "handlers/dispatcher.h"
 #include "support/loopback_server.h"
+#include "support/reply_text.h"
 
 #include <optional>
 #include <string>
@@ -34,7 +35,7 @@ public:
   // Runs the command with the host's token and parameters against the server.
   TCommandResult Run(std::string_view command, std::string_view token, std::string_view params) {
     const std::size_t before = server_.RequestCount();
-    std::string reply = HandleApiCall(command, token, params, server_.BaseUrl());
+    std::string reply = ApiCallText(command, token, params, server_.BaseUrl());
     return Collect(std::move(reply), before);
   }
 
@@ -42,7 +43,7 @@ public:
   static std::string RunUnreachable(std::string_view command, std::string_view token,
                                     std::string_view params) {
     const TUnreachableEndpoint nowhere;
-    return HandleApiCall(command, token, params, nowhere.BaseUrl());
+    return ApiCallText(command, token, params, nowhere.BaseUrl());
   }
 
   TLoopbackServer& Server() { return server_; }

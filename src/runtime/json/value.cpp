@@ -17,6 +17,7 @@
 #include <rapidjson/reader.h>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,9 +45,26 @@ constexpr std::array<char, 256> kEscapes = [] {
   return table;
 }();
 
+// The writer works in bytes (UTF-8 text) or in UTF-16 units (the host's text, written without
+// a UTF-8 copy in between). Every character it adds itself is ASCII, one unit in either form;
+// the texts of strings and numbers are converted as text::Utf8ToUtf16 does. An ASCII byte always
+// ends a UTF-8 sequence, so converting a string run by run, between escapes, gives the same
+// units as converting the whole written text at once.
 char* Put(std::string_view text, char* out) noexcept {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
+}
+
+char16_t* Put(std::string_view text, char16_t* out) noexcept {
+  return out + text::Utf8ToUtf16(text, out);
+}
+
+// The units Put writes for the text.
+template <class Unit> std::size_t PutSize(std::string_view text) noexcept {
+  if constexpr (std::is_same_v<Unit, char>)
+    return text.size();
+  else
+    return text::Utf16Length(text);
 }
 
 // Calls onEscape(at) for every byte of the text that a JSON string must escape.
@@ -55,8 +73,9 @@ template <class OnEscape> void ForEachEscape(std::string_view text, OnEscape&& o
                                                         onEscape);
 }
 
-// Writes the text as a JSON string at out, WrittenStringSize(text) bytes; returns their end.
-char* WriteString(std::string_view text, char* out) noexcept {
+// Writes the text as a JSON string at out, WrittenStringSize<Unit>(text) units; returns their
+// end.
+template <class Unit> Unit* WriteString(std::string_view text, Unit* out) noexcept {
   static constexpr char kHex[] = "0123456789ABCDEF";
   *out++ = '"';
   const char* runStart = text.data();
@@ -66,7 +85,7 @@ char* WriteString(std::string_view text, char* out) noexcept {
     const auto byte = static_cast<unsigned char>(*at);
     *out++ = '\\';
     if (const char escape = kEscapes[byte]; escape != 'u') {
-      *out++ = escape;
+      *out++ = static_cast<Unit>(escape);
       return;
     }
     const char unicode[] = {'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
@@ -77,9 +96,9 @@ char* WriteString(std::string_view text, char* out) noexcept {
   return out;
 }
 
-// The length of WriteString's text for these bytes.
-std::size_t WrittenStringSize(std::string_view text) noexcept {
-  std::size_t size = text.size() + 2;
+// The length of WriteString's text for these bytes, in units of its output.
+template <class Unit> std::size_t WrittenStringSize(std::string_view text) noexcept {
+  std::size_t size = PutSize<Unit>(text) + 2;
   ForEachEscape(text, [&](const char* at) {
     size += kEscapes[static_cast<unsigned char>(*at)] == 'u' ? 5 : 1;
   });
@@ -465,8 +484,8 @@ struct Value::Impl {
     }
   }
 
-  // Writes the value's text at out, WrittenSize(value) bytes; returns their end.
-  static char* Write(const Value& value, char* out) noexcept {
+  // Writes the value's text at out, WrittenSize<Unit>(value) units; returns their end.
+  template <class Unit> static Unit* Write(const Value& value, Unit* out) noexcept {
     switch (value.GetKind()) {
     case Kind::Null:
       return Put("null", out);
@@ -503,7 +522,7 @@ struct Value::Impl {
   // The length of Write's text, so that a whole document is written into one block of the
   // right size instead of one that grows by doubling (which, for a large reply, holds the old
   // and the new block at once).
-  static std::size_t WrittenSize(const Value& value) noexcept {
+  template <class Unit> static std::size_t WrittenSize(const Value& value) noexcept {
     switch (value.GetKind()) {
     case Kind::Null:
     case Kind::True:
@@ -511,19 +530,19 @@ struct Value::Impl {
     case Kind::False:
       return 5;
     case Kind::Number:
-      return value.Text().size();
+      return PutSize<Unit>(value.Text());
     case Kind::String:
-      return WrittenStringSize(value.Text());
+      return WrittenStringSize<Unit>(value.Text());
     case Kind::Array: {
       std::size_t size = 2;
       for (const Value& item : Items<Value>(value))
-        size += WrittenSize(item) + 1;
+        size += WrittenSize<Unit>(item) + 1;
       return size - (value.rep_.large.size != 0);
     }
     case Kind::Object: {
       std::size_t size = 2;
       for (const Member& member : Items<Member>(value))
-        size += WrittenStringSize(member.name.Text()) + WrittenSize(member.value) + 2;
+        size += WrittenStringSize<Unit>(member.name.Text()) + WrittenSize<Unit>(member.value) + 2;
       return size - (value.rep_.large.size != 0);
     }
     }
@@ -531,7 +550,8 @@ struct Value::Impl {
   }
 
   // Every item was followed by ","; the last one becomes the closing bracket.
-  static char* CloseContainer(char bracket, std::size_t count, char* out) noexcept {
+  template <class Unit>
+  static Unit* CloseContainer(char bracket, std::size_t count, Unit* out) noexcept {
     if (count == 0)
       *out++ = bracket;
     else
@@ -644,6 +664,20 @@ Value Value::StringValue(std::string_view text) {
 
 Value Value::NumberValue(std::string_view numberText) {
   return Impl::MakeText(Kind::Number, numberText);
+}
+
+struct TextArena::Chunks : ChunkAllocator {};
+
+TextArena::TextArena() : chunks_(std::make_unique<Chunks>()) {}
+
+TextArena::~TextArena() = default;
+
+Value Value::StringValue(std::string_view text, TextArena& arena) {
+  return Impl::MakeText(Kind::String, text, arena.chunks_.get());
+}
+
+Value Value::NumberValue(std::string_view numberText, TextArena& arena) {
+  return Impl::MakeText(Kind::Number, numberText, arena.chunks_.get());
 }
 
 ValuePtr Value::MakeObject() {
@@ -795,7 +829,7 @@ ValuePtr ParseOwned(std::string&& text) {
 // append would check for room.
 void WriteTo(const Value& value, std::string& out) {
   const std::size_t start = out.size();
-  const std::size_t size = Value::Impl::WrittenSize(value);
+  const std::size_t size = Value::Impl::WrittenSize<char>(value);
   out.resize(start + size);
   [[maybe_unused]] const char* end = Value::Impl::Write(value, out.data() + start);
   assert(end == out.data() + out.size());
@@ -803,9 +837,17 @@ void WriteTo(const Value& value, std::string& out) {
 
 void WriteStringTo(std::string_view text, std::string& out) {
   const std::size_t start = out.size();
-  out.resize(start + WrittenStringSize(text));
+  out.resize(start + WrittenStringSize<char>(text));
   [[maybe_unused]] const char* end = WriteString(text, out.data() + start);
   assert(end == out.data() + out.size());
+}
+
+std::size_t Utf16Size(const Value& value) noexcept {
+  return Value::Impl::WrittenSize<char16_t>(value);
+}
+
+char16_t* WriteUtf16(const Value& value, char16_t* out) noexcept {
+  return Value::Impl::Write(value, out);
 }
 
 std::string Write(const Value& value) {

@@ -27,6 +27,22 @@ enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Objec
 class Value;
 using ValuePtr = std::unique_ptr<Value>;
 
+// Shared blocks for the long texts of a tree built value by value (as written records are): they
+// are cut from a few large chunks, as a parsed document's are, instead of a heap block each.
+// Values made with it may outlive it.
+class TextArena {
+public:
+  TextArena();
+  ~TextArena();
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+
+private:
+  friend class Value;
+  struct Chunks;
+  std::unique_ptr<Chunks> chunks_;
+};
+
 class Value {
 public:
   Value() noexcept; // null
@@ -44,6 +60,9 @@ public:
   static Value BoolValue(bool value) noexcept;
   static Value StringValue(std::string_view text);
   static Value NumberValue(std::string_view numberText);
+  // The same, with a long text cut from the arena.
+  static Value StringValue(std::string_view text, TextArena& arena);
+  static Value NumberValue(std::string_view numberText, TextArena& arena);
   // The text must be a valid JSON number; it is kept as given.
   static ValuePtr MakeNumber(std::string_view numberText);
   static ValuePtr MakeObject();
@@ -95,6 +114,8 @@ private:
   struct Impl;
   friend ValuePtr ParseInPlace(char* text, std::size_t size);
   friend void WriteTo(const Value& value, std::string& out);
+  friend std::size_t Utf16Size(const Value& value) noexcept;
+  friend char16_t* WriteUtf16(const Value& value, char16_t* out) noexcept;
   // Appends the text as a JSON string, as WriteTo writes a String value of it.
   void WriteStringTo(std::string_view text, std::string& out);
 
@@ -138,5 +159,10 @@ std::string Write(const Value& value);
 void WriteTo(const Value& value, std::string& out);
 // Appends the text as a JSON string, as WriteTo writes a String value of it.
 void WriteStringTo(std::string_view text, std::string& out);
+// Write's text as UTF-16 (as text::Utf8ToUtf16 would convert it), straight into a block the
+// caller sizes: Utf16Size gives its length in units, without a terminator, and WriteUtf16 writes
+// exactly that many and returns their end.
+std::size_t Utf16Size(const Value& value) noexcept;
+char16_t* WriteUtf16(const Value& value, char16_t* out) noexcept;
 
 } // namespace vx::json

@@ -330,6 +330,19 @@ std::size_t Utf8ToUtf16(std::string_view text, char16_t* out) {
   return static_cast<std::size_t>(out - start);
 }
 
+std::size_t Utf16Length(std::string_view text) noexcept {
+  std::size_t length = 0;
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); p != end;) {
+    const char* const run = AsciiRunEnd(p, end);
+    length += static_cast<std::size_t>(run - p);
+    p = run;
+    if (p != end)
+      length += NextUtf8(p, end) < 0x10000 ? 1 : 2;
+  }
+  return length;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string utf16(text.size(), u'\0');
   utf16.resize(Utf8ToUtf16(text, utf16.data()));

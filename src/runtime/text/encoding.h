@@ -45,6 +45,8 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::size_t Utf8ToUtf16(std::string_view text, char16_t* out);
 // Spare capacity that RepairUtf8 leaves after the text.
 inline constexpr std::size_t kSpareBytes = 16;
+// The number of units Utf8ToUtf16 makes of the text.
+std::size_t Utf16Length(std::string_view text) noexcept;
 // The text as valid UTF-8: each maximal invalid subsequence (the longest start of a valid
 // sequence, or one byte) becomes U+FFFD, as Unicode recommends; valid text is copied unchanged.
 std::string RepairUtf8(std::string_view text);

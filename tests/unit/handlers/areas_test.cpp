@@ -2,6 +2,7 @@
 // named entry point runs its own area's commands.
 #include "client/api_client.h"
 #include "handlers/areas.h"
+#include "support/reply_text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -50,14 +51,15 @@ const EntryCase kEntries[] = {
 };
 
 // Parameters that do not parse stop every command before anything is sent, with its own
-// invalid-JSON reply; a name the area does not hold gives empty text.
+// invalid-JSON reply; a name the area does not hold gives no reply.
 TEST(CommandAreas, EachEntryPointRunsOnlyItsOwnAreasCommands) {
   TVornexaApiClient client("http://127.0.0.1:9/");
   for (const EntryCase& c : kEntries) {
     SCOPED_TRACE(c.prefix);
     for (const CommandArea& area : CommandAreas()) {
       for (const CommandRow& row : area.rows) {
-        const std::string reply = c.entry(client, "Bearer t", "not json", row.name);
+        const std::string reply =
+            test::ReplyText(c.entry(client, "Bearer t", "not json", row.name));
         if (area.prefix == c.prefix) {
           EXPECT_NE(reply.find("Invalid JSON data for "), std::string::npos) << row.name;
         } else {
@@ -65,7 +67,7 @@ TEST(CommandAreas, EachEntryPointRunsOnlyItsOwnAreasCommands) {
         }
       }
     }
-    EXPECT_EQ(c.entry(client, "", "{}", std::string(c.prefix) + "NoSuchCommand"), "");
+    EXPECT_EQ(c.entry(client, "", "{}", std::string(c.prefix) + "NoSuchCommand"), nullptr);
   }
 }
 

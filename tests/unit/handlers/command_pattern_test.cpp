@@ -129,7 +129,8 @@ class CommandPatternTest : public ::testing::Test {
 protected:
   std::string Run(std::string_view name, std::string_view params,
                   const std::string& authHeader = "Bearer token") {
-    return RunCommandTable(kRows, client_, authHeader, params, name);
+    const json::ValuePtr reply = RunCommandTable(kRows, client_, authHeader, params, name);
+    return reply ? json::Write(*reply) : std::string();
   }
 
   TFakeClient client_;
@@ -356,9 +357,14 @@ TEST(RewriteUblData, MovesNonEmptyDataToTheEnd) {
   }
 }
 
-std::string NameRunner(const CommandRow& row, IVornexaApiClient&, const std::string&,
-                       std::string_view) {
-  return std::string(row.method);
+json::ValuePtr NameRunner(const CommandRow& row, IVornexaApiClient&, const std::string&,
+                          std::string_view) {
+  return json::Value::MakeString(row.method);
+}
+
+// The method a NameRunner row answered with, or "" for no row.
+std::string RanRow(const json::ValuePtr& reply) {
+  return reply ? std::string(reply->Text()) : std::string();
 }
 
 TEST(RunCommandTable, MatchesWholeNamesExactlyInTableOrder) {
@@ -376,9 +382,9 @@ TEST(RunCommandTable, MatchesWholeNamesExactlyInTableOrder) {
                         {"A_One ", ""},     {"A_On", ""},        {"", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    EXPECT_EQ(RunCommandTable(rows, client, "", "", c.method), c.expected);
+    EXPECT_EQ(RanRow(RunCommandTable(rows, client, "", "", c.method)), c.expected);
   }
-  EXPECT_EQ(RunCommandTable({}, client, "", "", "A_One"), "");
+  EXPECT_EQ(RunCommandTable({}, client, "", "", "A_One"), nullptr);
 }
 
 } // namespace
