@@ -33,14 +33,14 @@ std::string TRestService::Exchange(const TOperation& op, IRestRequest& request) 
   request.AddHeader("Accept", "application/json");
   LogStep(op, "Request prepared, executing...");
   const std::shared_ptr<IRestResponse> response = request.Execute();
-  // Read before the status check: a refused answer is logged with its whole body.
-  std::string text = response->ContentAsString();
+  // Logged before the status check, so a refused answer is logged with its whole body.
   if (op.Tracing == Trace::Logged) {
     LogStep(op, "Response received with status: " + std::to_string(response->StatusCode()) +
-                    ", content: " + text);
+                    ", content: " + response->ContentAsString());
   }
   CheckResponse(response);
-  return text;
+  // Taken, not copied: a large answer is then held once while it is parsed.
+  return response->TakeContentAsString();
 }
 
 void TRestService::Completed(const TOperation& op) {

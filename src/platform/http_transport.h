@@ -36,10 +36,15 @@ struct THttpRequest {
   std::string caFile;
 };
 
+// Room a transport leaves after a body of announced length, so that a JSON answer can be read
+// where it lies (the reader needs a few bytes of padding after the text).
+inline constexpr std::size_t kBodySpareBytes = 16;
+
 struct THttpResponse {
   int status = 0;
   THeaderList headers; // of the final answer, in the order received
-  std::vector<std::uint8_t> body;
+  // The bytes as received, held in a string so that a text answer is handed on without a copy.
+  std::string body;
 };
 
 // Connection, name resolution, TLS, time-out and size failures, with the adapter's message.

@@ -145,12 +145,10 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp)
     curl_off_t announced = -1;
     if (curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
         announced > 0 && static_cast<std::uint64_t>(announced) <= sink.maxBodyBytes) {
-      body.reserve(static_cast<std::size_t>(announced));
+      body.reserve(static_cast<std::size_t>(announced) + kBodySpareBytes);
     }
   }
-  // Bytes to bytes, so the copy is one memmove rather than a char-to-byte conversion per byte.
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-  body.insert(body.end(), bytes, bytes + length);
+  body.append(data, length);
   return length;
 }
 

@@ -141,12 +141,12 @@ void ReadBody(HINTERNET request, const THttpRequest& sent, THttpResponse& respon
       request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
       WINHTTP_HEADER_NAME_BY_INDEX, &announced, &size, WINHTTP_NO_HEADER_INDEX);
   if (hasLength && announced <= sent.maxBodyBytes)
-    body.reserve(announced);
+    body.reserve(std::size_t{announced} + kBodySpareBytes);
   // WinHTTP ends a body cut off by the peer as if it were whole; a length that an answer with
   // a body announced must be met.
   const bool bodyExpected = sent.method != "HEAD" && response.status != 204 &&
                             response.status != 304 && response.status >= 200;
-  std::uint8_t chunk[65536];
+  char chunk[65536];
   for (;;) {
     DWORD read = 0;
     Check(::WinHttpReadData(request, chunk, sizeof chunk, &read), "WinHttpReadData");
@@ -162,7 +162,7 @@ void ReadBody(HINTERNET request, const THttpRequest& sent, THttpResponse& respon
       throw EHttpTransportError("Response body exceeds the limit of " +
                                 std::to_string(sent.maxBodyBytes) + " bytes");
     }
-    body.insert(body.end(), chunk, chunk + read);
+    body.append(chunk, read);
   }
 }
 

@@ -33,7 +33,7 @@ std::string CharsetOf(std::string_view contentType) {
 }
 
 // Inflates a zlib (windowBits 15) or gzip (31) stream, refusing more than kMaxResponseBodyBytes.
-TBytes Inflate(const TBytes& input, int windowBits) {
+std::string Inflate(std::string_view input, int windowBits) {
   z_stream zs{};
   if (inflateInit2(&zs, windowBits) != Z_OK) {
     throw EConvertError("Cannot start inflating the response body");
@@ -42,13 +42,13 @@ TBytes Inflate(const TBytes& input, int windowBits) {
     z_stream* zs;
     ~TEnd() { inflateEnd(zs); }
   } end{&zs};
-  zs.next_in = const_cast<Bytef*>(input.data());
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   zs.avail_in = static_cast<uInt>(input.size());
-  TBytes out;
+  std::string out;
   for (int rc = Z_OK; rc != Z_STREAM_END;) {
     const std::size_t used = out.size();
     out.resize(std::min(used + 65536, kMaxResponseBodyBytes + 1));
-    zs.next_out = out.data() + used;
+    zs.next_out = reinterpret_cast<Bytef*>(out.data() + used);
     zs.avail_out = static_cast<uInt>(out.size() - used);
     rc = inflate(&zs, Z_NO_FLUSH);
     out.resize(out.size() - zs.avail_out);
@@ -112,33 +112,64 @@ std::string THttpRestResponse::GetHeader(std::string_view name) {
   return value;
 }
 
-const TBytes& THttpRestResponse::ContentAsBytes() {
-  if (bytesLoaded_)
-    return bytes_;
+const std::string& THttpRestResponse::Content() {
+  if (contentLoaded_)
+    return content_;
   const std::string encoding(TrimSpaces(GetHeader("Content-Encoding")));
   if (response_.body.empty()) {
-    bytes_ = {}; // whatever its label says, an empty body holds no compressed stream
+    content_ = {}; // whatever its label says, an empty body holds no compressed stream
   } else if (EqualsIgnoreCase(encoding, "gzip")) {
-    bytes_ = Inflate(response_.body, 31);
+    content_ = Inflate(response_.body, 31);
   } else if (EqualsIgnoreCase(encoding, "deflate")) {
-    bytes_ = Inflate(response_.body, 15);
+    content_ = Inflate(response_.body, 15);
   } else {
-    bytes_ = std::move(response_.body);
+    content_ = std::move(response_.body);
   }
   response_.body = {};
-  bytesLoaded_ = true;
+  contentLoaded_ = true;
+  return content_;
+}
+
+const TBytes& THttpRestResponse::ContentAsBytes() {
+  if (!bytesLoaded_) {
+    const std::string& content = Content();
+    bytes_.assign(content.begin(), content.end());
+    bytesLoaded_ = true;
+  }
   return bytes_;
 }
 
-std::string THttpRestResponse::ContentAsString() {
-  const std::string charset = CharsetOf(GetHeader("Content-Type"));
-  const TBytes& bytes = ContentAsBytes();
-  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (charset.empty() || EqualsIgnoreCase(charset, "utf-8"))
+// The charset the text is decoded by; "" for UTF-8.
+std::string THttpRestResponse::TextCharset() {
+  std::string charset = CharsetOf(GetHeader("Content-Type"));
+  return EqualsIgnoreCase(charset, "utf-8") ? std::string() : charset;
+}
+
+std::string THttpRestResponse::Decode(std::string_view charset, std::string_view raw) {
+  if (charset.empty())
     return text::RepairUtf8(raw);
-  if (auto decoded = platform::DecodeCharset(charset, raw))
+  if (auto decoded = platform::DecodeCharset(std::string(charset), raw))
     return std::move(*decoded);
-  throw EConvertError("Unknown charset \"" + charset + "\" in the response's Content-Type");
+  throw EConvertError("Unknown charset \"" + std::string(charset) +
+                      "\" in the response's Content-Type");
+}
+
+std::string THttpRestResponse::ContentAsString() {
+  const std::string charset = TextCharset();
+  if (contentTaken_)
+    return {};
+  return Decode(charset, Content());
+}
+
+std::string THttpRestResponse::TakeContentAsString() {
+  const std::string charset = TextCharset();
+  if (contentTaken_)
+    return {};
+  std::string& content = const_cast<std::string&>(Content());
+  contentTaken_ = true;
+  if (charset.empty() && text::IsValidUtf8(content))
+    return std::move(content); // the text as received, with the room the transport left
+  return Decode(charset, content);
 }
 
 } // namespace vx

@@ -60,12 +60,23 @@ public:
   // value, a list of encodings included, leaves the body as received. EConvertError for
   // corrupt compressed data or an inflated body above kMaxResponseBodyBytes.
   const TBytes& ContentAsBytes() override;
+  // ContentAsString's text, taken out of the response without a copy where the body is
+  // already valid UTF-8. The content is gone afterwards: later calls give empty text.
+  std::string TakeContentAsString() override;
   // Several header lines of one name are joined with ", ".
   std::string GetHeader(std::string_view name) override;
 
 private:
   std::unique_ptr<platform::IHttpTransport> client_;
+  // The body, inflated when it came compressed.
+  const std::string& Content();
+  std::string TextCharset();
+  static std::string Decode(std::string_view charset, std::string_view raw);
+
   platform::THttpResponse response_;
+  std::string content_;
+  bool contentLoaded_ = false;
+  bool contentTaken_ = false;
   TBytes bytes_;
   bool bytesLoaded_ = false;
 };

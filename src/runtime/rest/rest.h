@@ -20,6 +20,9 @@ public:
   virtual int StatusCode() = 0;
   // The body decoded by the charset of "Content-Type" (UTF-8 when none is given).
   virtual std::string ContentAsString() = 0;
+  // The same text, which the response may hand over instead of copying; call it last, as the
+  // content may be gone afterwards.
+  virtual std::string TakeContentAsString() { return ContentAsString(); }
   // The body bytes, inflated when the server compressed them; computed once.
   virtual const TBytes& ContentAsBytes() = 0;
   // The value of a response header (name compared without regard to case); "" when absent.
