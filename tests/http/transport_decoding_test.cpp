@@ -3,6 +3,7 @@
 #include "runtime/http/http_rest.h"
 #include "support/loopback_server.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -123,6 +124,34 @@ TEST_F(Decoding, CharsetDecidesTheText) {
     if (*c.contentType != '\0')
       reply.WithHeader("Content-Type", c.contentType);
     EXPECT_EQ(Fetch(reply)->ContentAsString(), c.text);
+  }
+}
+
+// The text an answer is read from is taken out of the response, not copied; it must be the text
+// ContentAsString gives, repaired, decoded or inflated as that is.
+TEST_F(Decoding, TakenTextIsTheDecodedText) {
+  const struct {
+    const char* contentType;
+    const char* encoding;
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {"application/json", "", R"({"a":"şğ"})", R"({"a":"şğ"})"},
+      {"application/json", "", "{\"a\":\"\xF0\"}", "{\"a\":\"\xEF\xBF\xBD\"}"},
+      {"application/json", "", "\xC5", "\xEF\xBF\xBD"},
+      {"text/plain; charset=windows-1254", "", "\x80 \xFE", "€ ş"},
+      {"application/json", "gzip", LargeText(), LargeText()},
+      {"application/json", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    TReply reply = *c.encoding ? TReply::Compressed(c.encoding, c.body) : TReply::Json(c.body);
+    reply.headers.erase(std::remove_if(reply.headers.begin(), reply.headers.end(),
+                                       [](const auto& h) { return h.first == "Content-Type"; }),
+                        reply.headers.end());
+    reply.WithHeader("Content-Type", c.contentType);
+    const auto response = Fetch(reply);
+    EXPECT_EQ(response->TakeContentAsString(), c.text);
   }
 }
 

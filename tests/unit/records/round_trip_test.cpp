@@ -120,8 +120,10 @@ std::string PrintName(const testing::TestParamInfo<TypeCase>& info) {
                return std::nullopt;                                                                \
              if (c.Methods##FromJsonValue(value) == nullptr)                                       \
                return std::nullopt;                                                                \
-             return json::Write(*c.Methods##ToJsonValue(object.get())) + "|" +                     \
-                    ToJson(c, object.get()) + "|" + json::Write(*ToJsonValue(c, object.get()));    \
+             std::string written = json::Write(*c.Methods##ToJsonValue(object.get())) + "|" +      \
+                                   ToJson(c, object.get()) + "|" +                                 \
+                                   json::Write(*ToJsonValue(c, object.get())) + "|";               \
+             return written + json::Write(*ToJsonValue(c, std::move(object))); /* consumed */      \
            }},
 
 const TypeCase kTypes[] = {
@@ -149,7 +151,7 @@ TEST_P(RoundTrip, EveryMemberComesBackUnchanged) {
   const std::string text = json::Write(*sample);
 
   EXPECT_EQ(type.named(converter_, text), text);
-  EXPECT_EQ(type.generic(converter_, sample.get()), text + "|" + text + "|" + text);
+  EXPECT_EQ(type.generic(converter_, sample.get()), text + "|" + text + "|" + text + "|" + text);
 }
 
 TEST_P(RoundTrip, NilAndWrongKindsGiveNil) {

@@ -1,4 +1,5 @@
 #include "runtime/json/value.h"
+#include "runtime/text/encoding.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -60,6 +61,58 @@ TEST(JsonWrite, EscapesStringsPerRfc8259) {
     object->Add(c.text, Value::MakeNull());
     EXPECT_EQ(Write(*object), "{" + c.written + ":null}");
   }
+}
+
+// The host's UTF-16 reply is written straight from the tree; it must be exactly the UTF-8 text
+// converted, invalid bytes included, whatever a string's length and wherever its escapes and
+// multi-byte characters fall against the writer's 16-byte blocks.
+TEST(JsonWrite, Utf16IsTheTextConverted) {
+  const std::string pieces[] = {"",
+                                "a",
+                                "\"",
+                                "\\",
+                                "\n",
+                                "\x01",
+                                "\x1f",
+                                "\x7f",
+                                "Ç",
+                                "€",
+                                "😀",
+                                "\xF0\x9F\x98",
+                                "\xC3",
+                                "\xFF",
+                                "\xED\xA0\x80",
+                                "q\"Ğ",
+                                "\\\xE2\x82\xAC",
+                                "x\xF0",
+                                "\xF0\"",
+                                "ab\tcd"s};
+  for (std::size_t width = 0; width <= 40; width += 7) {
+    for (const std::string& piece : pieces) {
+      for (const std::string& other : pieces) {
+        const std::string text =
+            std::string(width, 'x') + piece + other + std::string(width % 5, 'y');
+        auto object = Value::MakeObject();
+        object->Add(text, Value::MakeString(text));
+        object->Add("n", Value::MakeNumber("-1.5e3"));
+        auto list = Value::MakeArray();
+        list->Append(Value::MakeString(piece));
+        list->Append(Value::MakeBool(false));
+        list->Append(Value::MakeNull());
+        object->Add("list", std::move(list));
+
+        const std::string utf8 = Write(*object);
+        std::u16string utf16(Utf16Size(*object), u'\0');
+        const char16_t* end = WriteUtf16(*object, utf16.data());
+        SCOPED_TRACE(utf8);
+        ASSERT_EQ(end, utf16.data() + utf16.size());
+        EXPECT_EQ(utf16, text::Utf8ToUtf16(utf8));
+      }
+    }
+  }
+  std::u16string empty(Utf16Size(*Value::MakeObject()), u'\0');
+  WriteUtf16(*Value::MakeObject(), empty.data());
+  EXPECT_EQ(empty, u"{}");
 }
 
 TEST(JsonWrite, IsCompactAndKeepsInsertionOrder) {
