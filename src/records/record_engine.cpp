@@ -89,33 +89,6 @@ bool HasOwnPrimitives(const TCustomJsonConverter& converter) {
          typeid(converter.Json()) == typeid(TJsonWrapper);
 }
 
-// PrimitiveValue as the library's own operations make it (see HasOwnPrimitives), its long texts
-// cut from the arena.
-json::Value OwnPrimitiveValue(const MemberInfo& member, const void* record,
-                              json::TextArena& arena) {
-  const std::uint32_t at = member.offset;
-  switch (member.kind) {
-  case MemberKind::String:
-    return json::Value::StringValue(Field<std::string>(record, at), arena);
-  case MemberKind::Boolean:
-    return json::Value::BoolValue(Field<bool>(record, at));
-  case MemberKind::Integer:
-    return json::Value::NumberValue(json::IntegerText(Field<std::int32_t>(record, at)), arena);
-  case MemberKind::Int64:
-    return json::Value::NumberValue(json::IntegerText(Field<std::int64_t>(record, at)), arena);
-  case MemberKind::Double:
-    return json::Value::NumberValue(json::FormatDouble(Field<double>(record, at)), arena);
-  case MemberKind::DateTime:
-    return json::Value::StringValue(text::DateTimeToISOUtc(Field<TDateTime>(record, at)), arena);
-  case MemberKind::Bytes:
-    return json::Value::StringValue(text::BytesToBase64(Field<TBytes>(record, at)), arena);
-  case MemberKind::Object:
-  case MemberKind::KeptJson:
-    break;
-  }
-  return json::Value();
-}
-
 // Which members are written, in which order and as what is decided here, once; the writer only
 // places the pieces, into a tree (TreeWriter) or straight into text (TextWriter).
 template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, const void* object) {
@@ -174,19 +147,19 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
   writer.EndObject();
 }
 
-// Builds a tree through the wrapper: each container is filled while open and added to its parent
-// (under the key given before it) when it closes.
+// Builds a tree through the wrapper, for converters or wrappers of the host's own (see
+// HasOwnPrimitives): each container is filled while open and added to its parent (under the key
+// given before it) when it closes.
 class TreeWriter {
 public:
   TreeWriter(const TCustomJsonConverter& converter, bool consumes)
-      : converter_(converter), json_(converter.Json()), ownPrimitives_(HasOwnPrimitives(converter)),
-        consumes_(consumes) {}
+      : converter_(converter), json_(converter.Json()), consumes_(consumes) {}
 
   bool Consumes() const noexcept { return consumes_; }
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
-  bool OwnPrimitives() const noexcept { return ownPrimitives_; }
-
+  bool OwnPrimitives() const noexcept { return false; }
   KeptObjects Kept() const noexcept { return KeptObjects::Written; }
+
   void Key(std::string_view key) { key_ = key; }
   // Added straight to the object, so that a member named "" goes out too: the object is kept
   // whole, as it was read.
@@ -194,19 +167,9 @@ public:
     open_.back().container->Add(name, value.Clone());
   }
   void Primitive(json::ValuePtr value) { Place(std::move(value)); }
-  // Only with OwnPrimitives(), so the plain wrapper is the one that would place it.
-  void Primitive(json::Value&& value) {
-    if (open_.empty())
-      result_ = std::make_unique<json::Value>(std::move(value));
-    else if (json::Value& container = *open_.back().container; container.IsArray())
-      container.Append(std::move(value));
-    else
-      container.Add(key_, std::move(value));
-  }
-  void OwnPrimitive(const MemberInfo& member, const void* record) {
-    Primitive(OwnPrimitiveValue(member, record, arena_));
-  }
-  void OwnString(std::string_view text) { Primitive(json::Value::StringValue(text, arena_)); }
+  // Never called: OwnPrimitives() is false.
+  void OwnPrimitive(const MemberInfo&, const void*) {}
+  void OwnString(std::string_view) {}
   // The sizes are known (or, for objects, bounded) up front, so each container gets its block
   // once instead of growing by doubling.
   void BeginObject(std::size_t memberCount) { Push(json_.CreateObject(), memberCount); }
@@ -242,12 +205,104 @@ private:
 
   const TCustomJsonConverter& converter_;
   const TJsonWrapper& json_;
-  const bool ownPrimitives_;
   const bool consumes_;
-  json::TextArena arena_;
   std::vector<Open> open_;
   std::string_view key_;
   json::ValuePtr result_;
+};
+
+// Builds the tree bottom-up with the library's own primitives, as the parser builds one: each
+// container is cut at its end into a block of exactly its size, and containers and long texts
+// come from shared chunks, so a long list costs a few large allocations instead of several
+// per record.
+class BuilderWriter {
+public:
+  BuilderWriter(const TCustomJsonConverter& converter, bool consumes)
+      : converter_(converter), consumes_(consumes) {}
+
+  bool Consumes() const noexcept { return consumes_; }
+  const TCustomJsonConverter& Converter() const noexcept { return converter_; }
+  bool OwnPrimitives() const noexcept { return true; }
+  KeptObjects Kept() const noexcept { return KeptObjects::Written; }
+
+  void Key(std::string_view key) {
+    ++open_.back().count;
+    tree_.Key(key);
+  }
+  void KeptMember(std::string_view name, const json::Value& value) {
+    Key(name);
+    tree_.Add(std::move(*value.Clone()));
+  }
+  void Primitive(json::ValuePtr value) {
+    Element();
+    tree_.Add(std::move(*value));
+  }
+  void OwnString(std::string_view text) {
+    Element();
+    tree_.String(text);
+  }
+  // The value the library's own primitive operation makes for the member.
+  void OwnPrimitive(const MemberInfo& member, const void* record) {
+    Element();
+    const std::uint32_t at = member.offset;
+    switch (member.kind) {
+    case MemberKind::String:
+      tree_.String(Field<std::string>(record, at));
+      break;
+    case MemberKind::Boolean:
+      tree_.Add(json::Value::BoolValue(Field<bool>(record, at)));
+      break;
+    case MemberKind::Integer:
+      tree_.Number(json::IntegerText(Field<std::int32_t>(record, at)));
+      break;
+    case MemberKind::Int64:
+      tree_.Number(json::IntegerText(Field<std::int64_t>(record, at)));
+      break;
+    case MemberKind::Double:
+      tree_.Number(json::FormatDouble(Field<double>(record, at)));
+      break;
+    case MemberKind::DateTime:
+      tree_.String(text::DateTimeToISOUtc(Field<TDateTime>(record, at)));
+      break;
+    case MemberKind::Bytes:
+      tree_.String(text::BytesToBase64(Field<TBytes>(record, at)));
+      break;
+    case MemberKind::Object:
+    case MemberKind::KeptJson:
+      break;
+    }
+  }
+  void BeginObject(std::size_t) { Open(false); }
+  void BeginArray(std::size_t) { Open(true); }
+  void EndObject() { tree_.EndObject(Close()); }
+  void EndArray() { tree_.EndArray(Close()); }
+  json::ValuePtr Result() { return tree_.Result(); }
+
+private:
+  // An object counts its keys, an array its elements.
+  struct Container {
+    bool isArray;
+    std::size_t count;
+  };
+
+  void Element() {
+    if (!open_.empty() && open_.back().isArray)
+      ++open_.back().count;
+  }
+  void Open(bool isArray) {
+    Element();
+    open_.push_back({isArray, 0});
+  }
+  std::size_t Close() {
+    const std::size_t count = open_.back().count;
+    open_.pop_back();
+    return count;
+  }
+
+  const TCustomJsonConverter& converter_;
+  const bool consumes_;
+  json::TreeBuilder tree_;
+  std::vector<Container> open_;
 };
 
 // Appends compact text, each primitive written as the value the converter made for it. Schema keys
@@ -284,7 +339,7 @@ public:
     StartValue();
     json::WriteStringTo(text, text_);
   }
-  // The text OwnPrimitiveValue's value would write, appended with no value made for it.
+  // The text of the value the library's own primitive operation makes, with no value made.
   void OwnPrimitive(const MemberInfo& member, const void* record) {
     StartValue();
     const std::uint32_t at = member.offset;
@@ -470,19 +525,31 @@ private:
 
 } // namespace
 
-json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
-                     const void* object) {
-  TreeWriter writer(converter, false);
+namespace {
+
+json::ValuePtr WriteTree(const TCustomJsonConverter& converter, const TypeInfo& type,
+                         const void* object, bool consumes) {
+  if (HasOwnPrimitives(converter)) {
+    BuilderWriter writer(converter, consumes);
+    WriteObject(writer, type, object);
+    return writer.Result();
+  }
+  TreeWriter writer(converter, consumes);
   WriteObject(writer, type, object);
   return writer.Result();
+}
+
+} // namespace
+
+json::ValuePtr Write(const TCustomJsonConverter& converter, const TypeInfo& type,
+                     const void* object) {
+  return WriteTree(converter, type, object, false);
 }
 
 json::ValuePtr WriteConsumed(const TCustomJsonConverter& converter, const TypeInfo& type,
                              void* object) {
   const ObjectGuard owned(type, object);
-  TreeWriter writer(converter, true);
-  WriteObject(writer, type, object);
-  return writer.Result();
+  return WriteTree(converter, type, object, true);
 }
 
 std::string WriteText(const TCustomJsonConverter& converter, const TypeInfo& type,

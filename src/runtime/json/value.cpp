@@ -559,63 +559,113 @@ struct Value::Impl {
     return out;
   }
 
-  // SAX handler that builds the tree bottom-up: every finished value is pushed on one stack
-  // (an object's names as String values, each before its value), and each container is cut
-  // from the top of the stack into an exact-size block when it ends. Nesting beyond kMaxDepth
-  // stops the reader, so deep text reads as malformed.
-  class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
+  // Cuts a container's items, stackSlots each, from the top of the builder's stack into a block
+  // of exactly their number, and pushes the container in their place.
+  template <class T, class TakeItem>
+  static void EndContainer(TreeBuilder::State& state, Kind kind, std::size_t count,
+                           std::size_t stackSlots, TakeItem takeItem);
+
+  // SAX handler for RapidJSON's reader: a TreeBuilder, and the nesting cap (deeper text stops
+  // the reader, so it reads as malformed).
+  class SaxHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SaxHandler> {
   public:
     using SizeType = rapidjson::SizeType;
 
     bool Default() { return false; } // typed numbers: never sent with raw-number parsing
-    bool Null() { return Push(Value()); }
-    bool Bool(bool value) { return Push(MakeKind(value ? Kind::True : Kind::False)); }
+    bool Null() { return Added(Value()); }
+    bool Bool(bool value) { return Added(MakeKind(value ? Kind::True : Kind::False)); }
     bool RawNumber(const char* text, SizeType length, bool) {
-      return Push(MakeText(Kind::Number, {text, length}, &chunks_));
+      tree_.Number({text, length});
+      return true;
     }
     bool String(const char* text, SizeType length, bool) {
-      return Push(MakeText(Kind::String, {text, length}, &chunks_));
+      tree_.String({text, length});
+      return true;
+    }
+    bool Key(const char* text, SizeType length, bool) {
+      tree_.Key({text, length});
+      return true;
     }
     bool StartObject() { return ++depth_ <= kMaxDepth; }
     bool StartArray() { return ++depth_ <= kMaxDepth; }
     bool EndObject(SizeType memberCount) {
-      return End<Member>(Kind::Object, memberCount, 2, [](Value* slots) {
-        return Member{std::move(slots[0]), std::move(slots[1])};
-      });
+      --depth_;
+      tree_.EndObject(memberCount);
+      return true;
     }
     bool EndArray(SizeType elementCount) {
-      return End<Value>(Kind::Array, elementCount, 1,
-                        [](Value* slots) { return std::move(slots[0]); });
-    }
-
-    ValuePtr Result() {
-      assert(stack_.size() == 1);
-      return std::make_unique<Value>(std::move(stack_.back()));
-    }
-
-  private:
-    bool Push(Value&& value) {
-      stack_.push_back(std::move(value));
+      --depth_;
+      tree_.EndArray(elementCount);
       return true;
     }
 
-    // Cuts the container's items, stackSlots each, from the top of the stack.
-    template <class T, class TakeItem>
-    bool End(Kind kind, std::size_t count, std::size_t stackSlots, TakeItem takeItem) {
-      --depth_;
-      const std::size_t first = stack_.size() - count * stackSlots;
-      Value* items = stack_.data() + first;
-      Value container = MakeContainer<T>(
-          kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); }, &chunks_);
-      stack_.resize(first);
-      return Push(std::move(container));
+    ValuePtr Result() { return tree_.Result(); }
+
+  private:
+    bool Added(Value&& value) {
+      tree_.Add(std::move(value));
+      return true;
     }
 
-    ChunkAllocator chunks_;
-    std::vector<Value> stack_;
+    TreeBuilder tree_;
     int depth_ = 0;
   };
 };
+
+// Finished values, and each object member's name (a String value) before its value.
+struct TreeBuilder::State {
+  ChunkAllocator chunks;
+  std::vector<Value> stack;
+};
+
+template <class T, class TakeItem>
+void Value::Impl::EndContainer(TreeBuilder::State& state, Kind kind, std::size_t count,
+                               std::size_t stackSlots, TakeItem takeItem) {
+  assert(state.stack.size() >= count * stackSlots);
+  const std::size_t first = state.stack.size() - count * stackSlots;
+  Value* items = state.stack.data() + first;
+  Value container = MakeContainer<T>(
+      kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); }, &state.chunks);
+  state.stack.resize(first);
+  state.stack.push_back(std::move(container));
+}
+
+TreeBuilder::TreeBuilder() : state_(std::make_unique<State>()) {}
+
+TreeBuilder::~TreeBuilder() = default;
+
+void TreeBuilder::Key(std::string_view name) {
+  String(name);
+}
+
+void TreeBuilder::Add(Value&& value) {
+  state_->stack.push_back(std::move(value));
+}
+
+void TreeBuilder::String(std::string_view text) {
+  state_->stack.push_back(Value::Impl::MakeText(Kind::String, text, &state_->chunks));
+}
+
+void TreeBuilder::Number(std::string_view numberText) {
+  state_->stack.push_back(Value::Impl::MakeText(Kind::Number, numberText, &state_->chunks));
+}
+
+void TreeBuilder::EndObject(std::size_t memberCount) {
+  Value::Impl::EndContainer<Value::Impl::Member>(
+      *state_, Kind::Object, memberCount, 2, [](Value* slots) {
+        return Value::Impl::Member{std::move(slots[0]), std::move(slots[1])};
+      });
+}
+
+void TreeBuilder::EndArray(std::size_t elementCount) {
+  Value::Impl::EndContainer<Value>(*state_, Kind::Array, elementCount, 1,
+                                   [](Value* slots) { return std::move(slots[0]); });
+}
+
+ValuePtr TreeBuilder::Result() {
+  assert(state_->stack.size() == 1);
+  return std::make_unique<Value>(std::move(state_->stack.back()));
+}
 
 Value::Value() noexcept : rep_{} {} // all-zero bytes: a null
 
@@ -664,20 +714,6 @@ Value Value::StringValue(std::string_view text) {
 
 Value Value::NumberValue(std::string_view numberText) {
   return Impl::MakeText(Kind::Number, numberText);
-}
-
-struct TextArena::Chunks : ChunkAllocator {};
-
-TextArena::TextArena() : chunks_(std::make_unique<Chunks>()) {}
-
-TextArena::~TextArena() = default;
-
-Value Value::StringValue(std::string_view text, TextArena& arena) {
-  return Impl::MakeText(Kind::String, text, arena.chunks_.get());
-}
-
-Value Value::NumberValue(std::string_view numberText, TextArena& arena) {
-  return Impl::MakeText(Kind::Number, numberText, arena.chunks_.get());
 }
 
 ValuePtr Value::MakeObject() {
@@ -796,7 +832,7 @@ ValuePtr ParseInPlace(char* text, std::size_t size) {
                               rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
   rapidjson::InsituStringStream stream(text);
   rapidjson::Reader reader;
-  Value::Impl::TreeBuilder builder;
+  Value::Impl::SaxHandler builder;
   if (reader.Parse<kFlags>(stream, builder).IsError())
     return nullptr;
   // The reader takes a NUL byte for the end of the text; anything after one is trailing text.

@@ -27,21 +27,7 @@ enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Objec
 class Value;
 using ValuePtr = std::unique_ptr<Value>;
 
-// Shared blocks for the long texts of a tree built value by value (as written records are): they
-// are cut from a few large chunks, as a parsed document's are, instead of a heap block each.
-// Values made with it may outlive it.
-class TextArena {
-public:
-  TextArena();
-  ~TextArena();
-  TextArena(const TextArena&) = delete;
-  TextArena& operator=(const TextArena&) = delete;
-
-private:
-  friend class Value;
-  struct Chunks;
-  std::unique_ptr<Chunks> chunks_;
-};
+class TreeBuilder;
 
 class Value {
 public:
@@ -60,9 +46,6 @@ public:
   static Value BoolValue(bool value) noexcept;
   static Value StringValue(std::string_view text);
   static Value NumberValue(std::string_view numberText);
-  // The same, with a long text cut from the arena.
-  static Value StringValue(std::string_view text, TextArena& arena);
-  static Value NumberValue(std::string_view numberText, TextArena& arena);
   // The text must be a valid JSON number; it is kept as given.
   static ValuePtr MakeNumber(std::string_view numberText);
   static ValuePtr MakeObject();
@@ -112,6 +95,7 @@ public:
 
 private:
   struct Impl;
+  friend class TreeBuilder;
   friend ValuePtr ParseInPlace(char* text, std::size_t size);
   friend void WriteTo(const Value& value, std::string& out);
   friend std::size_t Utf16Size(const Value& value) noexcept;
@@ -141,6 +125,35 @@ private:
     Large large;
   };
   Rep rep_;
+};
+
+// Builds a tree bottom-up, as the parser does: values come in document order, each object
+// member as its name (Key) and then its value, and each container is cut at its end from the
+// values given last into a block of exactly their number. Texts and containers are cut from
+// shared chunks, as a parsed document's are, so a large tree costs a few large allocations.
+// The values may outlive the builder.
+class TreeBuilder {
+public:
+  TreeBuilder();
+  ~TreeBuilder();
+  TreeBuilder(const TreeBuilder&) = delete;
+  TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+  void Key(std::string_view name);
+  void Add(Value&& value);
+  void String(std::string_view text);
+  void Number(std::string_view numberText); // a valid JSON number, kept as given
+  // Ends the object of the last memberCount names and values, or the array of the last
+  // elementCount values.
+  void EndObject(std::size_t memberCount);
+  void EndArray(std::size_t elementCount);
+  // The one value left once every container has ended.
+  ValuePtr Result();
+
+private:
+  friend struct Value::Impl;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // Parses one JSON value (RFC 8259; whitespace around it allowed). An invalid UTF-8 sequence
