@@ -1,6 +1,6 @@
-// "OutboxInvoice_GetFiltered" answering 10,000 invoices (about 10 MB) through the exported
+// "OutboxInvoice_GetFiltered" answering 10,000 invoices (about 10 MB), and 3, through the exported
 // VornexaApiCall, side by side with a plain libcurl program that posts the same request and
-// parses and rewrites the answer with RapidJSON, both against one in-process server.
+// parses and rewrites the answer with RapidJSON, both against the same in-process server.
 //
 // Counters: answer_bytes, and peak_bytes / peak_x_answer, the growth of the resident set over one
 // call (freed heap handed back first, then the high-water mark reset), so every allocation of the
@@ -30,7 +30,9 @@ namespace {
 
 constexpr const char* kPath = "/api/IntegrationGidenFatura/GetOutboxInvoiceFilter";
 constexpr const char* kParams = R"({"pageCount":1,"pageSize":10000})";
+// The large listing, and a small one beside it.
 constexpr int kItems = 10000;
+constexpr int kSmallItems = 3;
 
 // One invoice summary of about a kilobyte, every member of the list item filled.
 void AppendItem(std::string& out, int i) {
@@ -59,18 +61,15 @@ void AppendItem(std::string& out, int i) {
   out += "\"}";
 }
 
-const std::string& Answer() {
-  static const std::string answer = [] {
-    std::string out = R"({"status":true,"message":"Listed","exceptionMessage":"","data":[)";
-    out.reserve(11 << 20);
-    for (int i = 0; i < kItems; ++i) {
-      if (i)
-        out += ',';
-      AppendItem(out, i);
-    }
-    return out + R"(],"totalCount":10000})";
-  }();
-  return answer;
+std::string MakeAnswer(int items) {
+  std::string out = R"({"status":true,"message":"Listed","exceptionMessage":"","data":[)";
+  out.reserve(static_cast<std::size_t>(items) * 1100 + 100);
+  for (int i = 0; i < items; ++i) {
+    if (i)
+      out += ',';
+    AppendItem(out, i);
+  }
+  return out + R"(],"totalCount":)" + std::to_string(items) + "}";
 }
 
 // A minimal HTTP/1.1 server on 127.0.0.1: one exchange per connection, every request answered
@@ -78,7 +77,7 @@ const std::string& Answer() {
 // side of the comparison.
 class TBenchServer {
 public:
-  TBenchServer() {
+  explicit TBenchServer(int items) : answer_(MakeAnswer(items)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -91,7 +90,7 @@ public:
     port_ = ntohs(address.sin_port);
     head_ = "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n"
             "Connection: close\r\nContent-Length: " +
-            std::to_string(Answer().size()) + "\r\n\r\n";
+            std::to_string(answer_.size()) + "\r\n\r\n";
     thread_ = std::thread([this] { Serve(); });
   }
   ~TBenchServer() {
@@ -99,13 +98,14 @@ public:
     close(listener_);
     thread_.join();
   }
+  const std::string& Answer() const { return answer_; }
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 private:
   void Serve() {
     for (int client; (client = accept(listener_, nullptr, nullptr)) >= 0; close(client)) {
       if (ReadRequest(client))
-        WriteAll(client, head_) && WriteAll(client, Answer());
+        WriteAll(client, head_) && WriteAll(client, answer_);
     }
   }
   // Reads the head and as many body bytes as Content-Length announces.
@@ -137,15 +137,18 @@ private:
     return true;
   }
 
+  std::string answer_;
   int listener_ = -1;
   int port_ = 0;
   std::string head_;
   std::thread thread_;
 };
 
-TBenchServer& Server() {
-  static TBenchServer server;
-  return server;
+// One server per listing size, each answering every request with its listing.
+TBenchServer& Server(int items) {
+  static TBenchServer large(kItems);
+  static TBenchServer small(kSmallItems);
+  return items == kSmallItems ? small : large;
 }
 
 long StatusKilobytes(std::string_view field) {
@@ -168,16 +171,15 @@ template <class Call> double PeakGrowthBytes(Call&& call) {
 }
 
 template <class Call> void Measure(benchmark::State& state, Call&& call) {
-  Server();
   for (auto _ : state)
     call();
   const double peak = PeakGrowthBytes(call);
-  const double size = static_cast<double>(Answer().size());
+  const double size = static_cast<double>(Server(static_cast<int>(state.range(0))).Answer().size());
   state.counters["answer_bytes"] = size;
   state.counters["peak_bytes"] = peak;
   state.counters["peak_x_answer"] = peak / size;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(Answer().size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(static_cast<double>(state.iterations()) * size));
 }
 
 std::u16string Utf16(std::string_view ascii) {
@@ -197,7 +199,7 @@ bool StartsWith(const VornexaChar* text, std::u16string_view prefix) {
 }
 
 void LibraryCall(benchmark::State& state) {
-  setenv("VORNEXA_TEST_URL", Server().BaseUrl().c_str(), 1);
+  setenv("VORNEXA_TEST_URL", Server(static_cast<int>(state.range(0))).BaseUrl().c_str(), 1);
   const std::u16string method = Utf16("OutboxInvoice_GetFiltered");
   const std::u16string token = Utf16("bench-token");
   const std::u16string params = Utf16(kParams);
@@ -254,12 +256,15 @@ std::string PlainCall(const std::string& url) {
 }
 
 void PlainLibcurlRapidJson(benchmark::State& state) {
-  const std::string url = Server().BaseUrl() + (kPath + 1);
+  const std::string url = Server(static_cast<int>(state.range(0))).BaseUrl() + (kPath + 1);
   Measure(state, [&] { benchmark::DoNotOptimize(PlainCall(url)); });
 }
 
-BENCHMARK(LibraryCall)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainLibcurlRapidJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The argument is the number of invoices listed.
+BENCHMARK(LibraryCall)->Arg(kItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainLibcurlRapidJson)->Arg(kItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LibraryCall)->Arg(kSmallItems)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PlainLibcurlRapidJson)->Arg(kSmallItems)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

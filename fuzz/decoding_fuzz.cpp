@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     answer.headers.emplace_back("Content-Encoding", encoding);
   if (!contentType.empty())
     answer.headers.emplace_back("Content-Type", contentType);
-  answer.body = compress ? Compress(body, encoding == "gzip" ? 31 : 15) : body;
+  const TBytes sent = compress ? Compress(body, encoding == "gzip" ? 31 : 15) : body;
+  answer.body.assign(sent.begin(), sent.end());
+  platform::THttpResponse twin = answer;
 
   THttpRestResponse response(std::move(answer), nullptr);
   try {
@@ -67,9 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     fuzz::Check(!compress, "a well-formed compressed body inflates");
     return 0;
   }
+  std::string text;
   try {
-    response.ContentAsString();
+    text = response.ContentAsString();
   } catch (const EConvertError&) {
+    return 0;
   }
+  // The text an answer is read from is taken out of the response instead: the same text.
+  THttpRestResponse taken(std::move(twin), nullptr);
+  fuzz::Check(taken.TakeContentAsString() == text, "the taken text is the decoded text");
   return 0;
 }
