@@ -73,36 +73,89 @@ template <class OnEscape> void ForEachEscape(std::string_view text, OnEscape&& o
                                                         onEscape);
 }
 
+// Writes the escape of a byte that needs one: "\\n", "\\u001F" and the like.
+template <class Unit> Unit* PutEscape(unsigned char byte, Unit* out) noexcept {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  *out++ = '\\';
+  if (const char escape = kEscapes[byte]; escape != 'u') {
+    *out++ = static_cast<Unit>(escape);
+    return out;
+  }
+  const char unicode[] = {'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+  return Put({unicode, sizeof unicode}, out);
+}
+
+constexpr std::size_t EscapeSize(unsigned char byte) noexcept {
+  return kEscapes[byte] == 'u' ? 6 : 2;
+}
+
 // Writes the text as a JSON string at out, WrittenStringSize<Unit>(text) units; returns their
 // end.
 template <class Unit> Unit* WriteString(std::string_view text, Unit* out) noexcept {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   *out++ = '"';
   const char* runStart = text.data();
   ForEachEscape(text, [&](const char* at) {
     out = Put({runStart, static_cast<std::size_t>(at - runStart)}, out);
     runStart = at + 1;
-    const auto byte = static_cast<unsigned char>(*at);
-    *out++ = '\\';
-    if (const char escape = kEscapes[byte]; escape != 'u') {
-      *out++ = static_cast<Unit>(escape);
-      return;
-    }
-    const char unicode[] = {'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-    out = Put({unicode, sizeof unicode}, out);
+    out = PutEscape(static_cast<unsigned char>(*at), out);
   });
   out = Put({runStart, static_cast<std::size_t>(text.data() + text.size() - runStart)}, out);
   *out++ = '"';
   return out;
 }
 
+// The UTF-16 form in one pass over the text: ASCII that needs no escape is widened in runs, and
+// an escape or a character beyond ASCII ends a run.
+template <> char16_t* WriteString(std::string_view text, char16_t* out) noexcept {
+  using text::runs::Stop;
+  *out++ = u'"';
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while ((p = text::runs::WidenRun<Stop::JsonEscapeOrNonAscii>(p, end, out)) != end) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x80) {
+      out = PutEscape(byte, out);
+      ++p;
+      continue;
+    }
+    const char32_t cp = text::DecodeUtf8Char(p, end);
+    if (cp < 0x10000) {
+      *out++ = static_cast<char16_t>(cp);
+    } else {
+      *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  *out++ = u'"';
+  return out;
+}
+
 // The length of WriteString's text for these bytes, in units of its output.
 template <class Unit> std::size_t WrittenStringSize(std::string_view text) noexcept {
-  std::size_t size = PutSize<Unit>(text) + 2;
-  ForEachEscape(text, [&](const char* at) {
-    size += kEscapes[static_cast<unsigned char>(*at)] == 'u' ? 5 : 1;
-  });
+  std::size_t size = text.size() + 2;
+  ForEachEscape(text,
+                [&](const char* at) { size += EscapeSize(static_cast<unsigned char>(*at)) - 1; });
   return size;
+}
+
+template <> std::size_t WrittenStringSize<char16_t>(std::string_view text) noexcept {
+  using text::runs::Stop;
+  std::size_t size = 2;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (;;) {
+    const char* const run = text::runs::RunEnd<Stop::JsonEscapeOrNonAscii>(p, end);
+    size += static_cast<std::size_t>(run - p);
+    if ((p = run) == end)
+      return size;
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x80) {
+      size += EscapeSize(byte);
+      ++p;
+    } else {
+      size += text::DecodeUtf8Char(p, end) < 0x10000 ? 1 : 2;
+    }
+  }
 }
 
 // The texts and containers of a parsed document take their blocks from chunks: a block is cut from

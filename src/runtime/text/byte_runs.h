@@ -14,8 +14,9 @@ namespace vx::text::runs {
 
 // Which bytes end a run.
 enum class Stop {
-  NonAscii,   // a byte of 0x80 or more
-  JsonEscape, // a byte that a JSON string must escape: below 0x20, '"' or '\\'
+  NonAscii,             // a byte of 0x80 or more
+  JsonEscape,           // a byte that a JSON string must escape: below 0x20, '"' or '\\'
+  JsonEscapeOrNonAscii, // either: what ends a run that is written to UTF-16 unchanged
 };
 
 namespace detail {
@@ -25,6 +26,8 @@ template <Stop S> bool AnyStop64(std::uint64_t block) noexcept {
   constexpr std::uint64_t kHighBits = kOnes * 0x80;
   if constexpr (S == Stop::NonAscii) {
     return (block & kHighBits) != 0;
+  } else if constexpr (S == Stop::JsonEscapeOrNonAscii) {
+    return AnyStop64<Stop::NonAscii>(block) || AnyStop64<Stop::JsonEscape>(block);
   } else {
     const auto anyBelow = [](std::uint64_t bytes, std::uint8_t bound) {
       return (bytes - kOnes * bound) & ~bytes & kHighBits;
@@ -37,8 +40,10 @@ template <Stop S> bool AnyStop64(std::uint64_t block) noexcept {
 template <Stop S> bool IsStop(unsigned char byte) noexcept {
   if constexpr (S == Stop::NonAscii)
     return byte >= 0x80;
-  else
+  else if constexpr (S == Stop::JsonEscape)
     return byte < 0x20 || byte == '"' || byte == '\\';
+  else
+    return byte >= 0x80 || IsStop<Stop::JsonEscape>(byte);
 }
 
 #if defined(__SSE2__)
@@ -46,6 +51,8 @@ template <Stop S> bool IsStop(unsigned char byte) noexcept {
 template <Stop S> int StopMask16(__m128i block) noexcept {
   if constexpr (S == Stop::NonAscii) {
     return _mm_movemask_epi8(block);
+  } else if constexpr (S == Stop::JsonEscapeOrNonAscii) {
+    return StopMask16<Stop::NonAscii>(block) | StopMask16<Stop::JsonEscape>(block);
   } else {
     // byte <= 0x1F exactly when max(byte, 0x1F) == 0x1F (unsigned).
     const __m128i control =
@@ -94,13 +101,15 @@ template <Stop S, class OnStop> void ForEachStop(const char* p, const char* end,
     stop(p);
 }
 
-// Copies the ASCII run at the start of [p, end) into out, one UTF-16 unit per byte; returns the
-// end of the run and advances out past what it wrote.
-inline const char* WidenAsciiRun(const char* p, const char* end, char16_t*& out) noexcept {
+// Copies the run at the start of [p, end) that no byte of S ends (which must be ASCII) into out,
+// one UTF-16 unit per byte; returns the end of the run and advances out past what it wrote.
+template <Stop S = Stop::NonAscii>
+const char* WidenRun(const char* p, const char* end, char16_t*& out) noexcept {
+  static_assert(S != Stop::JsonEscape, "a run to widen must end at every non-ASCII byte");
 #if defined(__SSE2__)
   for (; end - p >= 16; p += 16, out += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (_mm_movemask_epi8(block) != 0)
+    if (detail::StopMask16<S>(block) != 0)
       break;
     const __m128i zero = _mm_setzero_si128();
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
@@ -109,12 +118,12 @@ inline const char* WidenAsciiRun(const char* p, const char* end, char16_t*& out)
 #endif
   for (std::uint64_t block; end - p >= 8; p += 8, out += 8) {
     std::memcpy(&block, p, sizeof block);
-    if (detail::AnyStop64<Stop::NonAscii>(block))
+    if (detail::AnyStop64<S>(block))
       break;
     for (int i = 0; i < 8; ++i)
       out[i] = static_cast<unsigned char>(p[i]);
   }
-  while (p != end && static_cast<unsigned char>(*p) < 0x80)
+  while (p != end && !detail::IsStop<S>(static_cast<unsigned char>(*p)))
     *out++ = static_cast<unsigned char>(*p++);
   return p;
 }

@@ -316,7 +316,7 @@ std::size_t Utf8ToUtf16(std::string_view text, char16_t* out) {
   char16_t* const start = out;
   const char* const end = text.data() + text.size();
   for (const char* p = text.data(); p != end;) {
-    p = runs::WidenAsciiRun(p, end, out);
+    p = runs::WidenRun(p, end, out);
     if (p == end)
       break;
     const char32_t cp = NextUtf8(p, end);
@@ -328,6 +328,10 @@ std::size_t Utf8ToUtf16(std::string_view text, char16_t* out) {
     }
   }
   return static_cast<std::size_t>(out - start);
+}
+
+char32_t DecodeUtf8Char(const char*& p, const char* end) noexcept {
+  return NextUtf8(p, end);
 }
 
 std::size_t Utf16Length(std::string_view text) noexcept {

@@ -45,6 +45,9 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::size_t Utf8ToUtf16(std::string_view text, char16_t* out);
 // Spare capacity that RepairUtf8 leaves after the text.
 inline constexpr std::size_t kSpareBytes = 16;
+// Reads the character of UTF-8 text at p (before end) and advances past it, as Utf8ToUtf16 reads
+// it: an invalid sequence gives U+FFFD for its maximal subpart.
+char32_t DecodeUtf8Char(const char*& p, const char* end) noexcept;
 // The number of units Utf8ToUtf16 makes of the text.
 std::size_t Utf16Length(std::string_view text) noexcept;
 // The text as valid UTF-8: each maximal invalid subsequence (the longest start of a valid

@@ -43,13 +43,21 @@ TEST(ByteRuns, FindEveryStopAtEveryPlaceWithoutReadingPastTheEnd) {
           EXPECT_EQ(seen,
                     escapeHere ? std::vector<const char*>{begin + at} : std::vector<const char*>{});
 
+          const bool eitherHere = escapeHere || nonAsciiHere;
+          EXPECT_EQ(RunEnd<Stop::JsonEscapeOrNonAscii>(begin, end), eitherHere ? begin + at : end);
+
           std::u16string wide(length, u'\0');
           char16_t* out = wide.data();
-          EXPECT_EQ(WidenAsciiRun(begin, end, out), nonAsciiHere ? begin + at : end);
+          EXPECT_EQ(WidenRun(begin, end, out), nonAsciiHere ? begin + at : end);
           const std::size_t widened = static_cast<std::size_t>(out - wide.data());
           ASSERT_EQ(widened, nonAsciiHere ? at : length);
           for (std::size_t i = 0; i < widened; ++i)
             EXPECT_EQ(wide[i], static_cast<unsigned char>(begin[i]));
+          out = wide.data();
+          EXPECT_EQ(WidenRun<Stop::JsonEscapeOrNonAscii>(begin, end, out),
+                    eitherHere ? begin + at : end);
+          EXPECT_EQ(out - wide.data(), eitherHere ? static_cast<std::ptrdiff_t>(at)
+                                                  : static_cast<std::ptrdiff_t>(length));
         }
       }
     }
