@@ -17,8 +17,10 @@ PAIRS = [
      "RapidJSON Writer"),
     ("records_bench", "record read and write", "BM_RecordsReadWrite", "BM_RapidJsonParseWrite",
      "RapidJSON parse + write"),
-    ("invoice_bench", "OutboxInvoice_GetFiltered call (10,000 invoices)", "LibraryCall",
-     "PlainLibcurlRapidJson", "plain libcurl + RapidJSON"),
+    ("invoice_bench", "OutboxInvoice_GetFiltered call (10,000 invoices)", "LibraryCall/10000",
+     "PlainLibcurlRapidJson/10000", "plain libcurl + RapidJSON"),
+    ("invoice_bench", "OutboxInvoice_GetFiltered call (3 invoices)", "LibraryCall/3",
+     "PlainLibcurlRapidJson/3", "plain libcurl + RapidJSON"),
     ("http_bench", "call, 10 MB gzip answer", "Library/gzip_10MB", "Plain/gzip_10MB",
      "plain libcurl + RapidJSON"),
     ("http_bench", "call, 2 KB answer over http", "Library/http_2KB", "Plain/http_2KB",
@@ -44,9 +46,10 @@ def load(folder):
         for b in data.get("benchmarks", []):
             if b.get("run_type", "iteration") != "iteration" and b.get("aggregate_name") != "mean":
                 continue
-            name = b["name"].split("/real_time")[0]
+            name = b["name"]
             if b.get("aggregate_name") == "mean":
                 name = name[:-len("_mean")]
+            name = name.split("/real_time")[0]
             runs[(program, name)] = f"{figure(b['real_time'])} {b['time_unit']}"
     return runs
 
