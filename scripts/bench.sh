@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --build --preset default >&2
 out="build/default/bench-results"
 rm -rf "$out"
 mkdir -p "$out"
