@@ -17,6 +17,8 @@ PAIRS = [
      "RapidJSON Writer"),
     ("records_bench", "record read and write", "BM_RecordsReadWrite", "BM_RapidJsonParseWrite",
      "RapidJSON parse + write"),
+    ("document_bench", "read and write one 1,000-line invoice", "BM_InvoiceReadWrite",
+     "BM_RapidJsonParseWrite", "RapidJSON parse + write"),
     ("invoice_bench", "OutboxInvoice_GetFiltered call (10,000 invoices)", "LibraryCall/10000",
      "PlainLibcurlRapidJson/10000", "plain libcurl + RapidJSON"),
     ("invoice_bench", "OutboxInvoice_GetFiltered call (3 invoices)", "LibraryCall/3",
