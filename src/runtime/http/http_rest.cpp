@@ -112,7 +112,7 @@ std::string THttpRestResponse::GetHeader(std::string_view name) {
   return value;
 }
 
-const std::string& THttpRestResponse::Content() {
+std::string& THttpRestResponse::Content() {
   if (contentLoaded_)
     return content_;
   const std::string encoding(TrimSpaces(GetHeader("Content-Encoding")));
@@ -165,7 +165,7 @@ std::string THttpRestResponse::TakeContentAsString() {
   const std::string charset = TextCharset();
   if (contentTaken_)
     return {};
-  std::string& content = const_cast<std::string&>(Content());
+  std::string& content = Content();
   contentTaken_ = true;
   if (charset.empty() && text::IsValidUtf8(content))
     return std::move(content); // the text as received, with the room the transport left

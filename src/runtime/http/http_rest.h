@@ -69,7 +69,7 @@ public:
 private:
   std::unique_ptr<platform::IHttpTransport> client_;
   // The body, inflated when it came compressed.
-  const std::string& Content();
+  std::string& Content();
   std::string TextCharset();
   static std::string Decode(std::string_view charset, std::string_view raw);
 
