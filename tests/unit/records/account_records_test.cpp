@@ -5,6 +5,7 @@
 // the object they were read from.
 #include "records/records.h"
 #include "runtime/errors.h"
+#include "support/record_forms.h"
 #include "support/run_on_stack.h"
 #include "support/time_zone.h"
 
@@ -18,32 +19,14 @@ namespace {
 
 // Date-times are read as local time and written as UTC; a zone three hours east of UTC without
 // daylight saving time shows the conversion and keeps it exact.
-class AccountRecords : public testing::Test {
-public:
-  // Reads the text as a T and writes the result back; "nil" when reading gave nothing.
-  template <class T> std::string Rewrite(std::string_view text) const {
-    std::unique_ptr<T> object = FromJson<T>(converter_, text);
-    return object ? ToJson(converter_, object.get()) : "nil";
-  }
-
+class AccountRecords : public test::TRecordForms {
 protected:
-  static void SetUpTestSuite() { zone_.emplace("Europe/Istanbul"); }
-  static void TearDownTestSuite() { zone_.reset(); }
-
-  TJsonConverter converter_;
-
-private:
-  static inline std::optional<test::ScopedTimeZone> zone_;
+  static void SetUpTestSuite() { PinTimeZone("Europe/Istanbul"); }
 };
 
-struct ReadCase {
-  const char* what;
-  std::string (AccountRecords::*rewrite)(std::string_view) const;
-  std::string input;
-  std::string expected; // the record read, written back
-};
-
-template <class T> constexpr auto kRewrite = &AccountRecords::Rewrite<T>;
+using test::kRewrite;
+using ReadCase = test::TRecordForms::ReadCase;
+using ErrorCase = test::TRecordForms::ErrorCase;
 
 TEST_F(AccountRecords, GridLoading) {
   const auto options = kRewrite<TLoadOptions>;
@@ -81,10 +64,7 @@ TEST_F(AccountRecords, GridLoading) {
        kRewrite<TGetAllKontorPaketTalepQueryResponse>, R"({"status":true,"data":[{}]})",
        R"({"status":true})"},
   };
-  for (const ReadCase& test : cases) {
-    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-    EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
-  }
+  ExpectRewrites(cases);
 }
 
 TEST_F(AccountRecords, DealersAndCompanies) {
@@ -133,10 +113,7 @@ TEST_F(AccountRecords, DealersAndCompanies) {
       {"a text under a Boolean", kRewrite<TBelgeFile>, R"({"gidenMi":"true"})",
        R"({"gidenMi":false})"},
   };
-  for (const ReadCase& test : cases) {
-    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-    EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
-  }
+  ExpectRewrites(cases);
 }
 
 TEST_F(AccountRecords, OperationsOnCreditsBankAccountsCompaniesAndServices) {
@@ -213,10 +190,7 @@ TEST_F(AccountRecords, OperationsOnCreditsBankAccountsCompaniesAndServices) {
       {"signed bytes", kRewrite<TFirmaKullaniciAcmaImzalaQueryResponse>, R"({"data":"AAEC/w=="})",
        R"({"data":"AAEC/w=="})"},
   };
-  for (const ReadCase& test : cases) {
-    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-    EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
-  }
+  ExpectRewrites(cases);
 }
 
 TEST_F(AccountRecords, PortalLoginUsersAndDashboards) {
@@ -305,10 +279,7 @@ TEST_F(AccountRecords, PortalLoginUsersAndDashboards) {
        kRewrite<TGetGrafikDashboardInfoQueryResponse>, R"({"status":true,"data":{"g":[]}})",
        R"({"status":true,"data":{"g":[]}})"},
   };
-  for (const ReadCase& test : cases) {
-    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-    EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
-  }
+  ExpectRewrites(cases);
 }
 
 // Records without members: the object they were read from comes back unchanged, one that the
@@ -327,10 +298,7 @@ TEST_F(AccountRecords, RecordsWithoutMembers) {
       {"another request", pairingQuery, R"({"x":1})", R"({"x":1})"},
       {"another request from an array", pairingQuery, "[]", "nil"},
   };
-  for (const ReadCase& test : cases) {
-    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-    EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
-  }
+  ExpectRewrites(cases);
   const TGetKalanFirmaKontorQueryRequest credits;
   EXPECT_EQ(converter_.TGetKalanFirmaKontorQueryRequestToJson(&credits), "{}");
   const TCreateFirmaSozlesmeCommandRequest contract;
@@ -515,13 +483,6 @@ TEST_F(AccountRecords, ReadingSetsFlagsAndValues) {
   EXPECT_EQ(child->UstMenu()->ChildMenuList(), nullptr);
 }
 
-struct ErrorCase {
-  const char* what;
-  std::string (AccountRecords::*rewrite)(std::string_view) const;
-  std::string input;
-  std::string message;
-};
-
 // Whatever was read before the error is freed with the half-read record (checked under ASan).
 TEST_F(AccountRecords, ConversionErrorsFreeWhatWasRead) {
   const ErrorCase cases[] = {
@@ -541,15 +502,7 @@ TEST_F(AccountRecords, ConversionErrorsFreeWhatWasRead) {
        R"({"childMenuList":[{"childMenuList":[{"sira":2147483648}]}]})",
        "'2147483648' is not a valid integer value"},
   };
-  for (const ErrorCase& test : cases) {
-    SCOPED_TRACE(test.what);
-    try {
-      (this->*test.rewrite)(test.input);
-      ADD_FAILURE() << "no error";
-    } catch (const EConvertError& error) {
-      EXPECT_EQ(error.what(), test.message);
-    }
-  }
+  ExpectErrors(cases);
 }
 
 TEST(AccountOwnership, SetterKeepsTheObjectItHoldsAndFreesAnother) {

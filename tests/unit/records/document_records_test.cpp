@@ -4,6 +4,7 @@
 // Leaks and double frees of half-read cycles show under AddressSanitizer.
 #include "records/records.h"
 #include "runtime/errors.h"
+#include "support/record_forms.h"
 #include "support/run_on_stack.h"
 #include "support/time_zone.h"
 
@@ -16,68 +17,41 @@
 namespace vx {
 namespace {
 
-class DocumentRecords : public testing::Test {
-public:
-  static void SetUpTestSuite() { zone_.emplace("UTC"); }
-  static void TearDownTestSuite() { zone_.reset(); }
-
-  // Reads the text as a T and writes the result back; "nil" when reading gave nothing.
-  template <class T> std::string Rewrite(std::string_view text) const {
-    std::unique_ptr<T> object = FromJson<T>(converter_, text);
-    return object ? ToJson(converter_, object.get()) : "nil";
-  }
-
-  TJsonConverter converter_;
-
-private:
-  static inline std::optional<test::ScopedTimeZone> zone_;
+class DocumentRecords : public test::TRecordForms {
+protected:
+  static void SetUpTestSuite() { PinTimeZone("UTC"); }
 };
 
-struct ReadCase {
-  const char* what;
-  std::string (DocumentRecords::*rewrite)(std::string_view) const;
-  std::string input;
-  std::string expected; // the record read, written back; "same" for the input itself
-};
-
-void RunReadCases(const DocumentRecords& fixture, std::initializer_list<ReadCase> cases) {
-  for (const ReadCase& test : cases) {
-    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-    EXPECT_EQ((fixture.*test.rewrite)(test.input),
-              test.expected == "same" ? test.input : test.expected);
-  }
-}
-
-template <class T> constexpr auto kRewrite = &DocumentRecords::Rewrite<T>;
+using test::kRewrite;
+using ReadCase = test::TRecordForms::ReadCase;
+using ErrorCase = test::TRecordForms::ErrorCase;
 
 TEST_F(DocumentRecords, CyclesOfTypesReadAndWriteAsTrees) {
-  RunReadCases(
-      *this,
-      {
-          {"a type over its parent and grandparent", kRewrite<TBelgeTip>,
-           R"({"ad":"C","ustBelgeTip":{"ad":"B","ustBelgeTip":{"ad":"A"}}})", "same"},
-          {"a parent of the wrong kind is no parent", kRewrite<TBelgeTip>,
-           R"({"ustBelgeTip":"B","ustId":"7"})", R"({"ustId":"7"})"},
-          {"a null parent", kRewrite<TBelgeTip>, R"({"ustBelgeTip":null})", "{}"},
-          {"an envelope whose detail holds an envelope of its own", kRewrite<TGelenZarf>,
-           R"({"envelopId":"Z1","gelenHataliZarfDetayList":[{"hataAciklamasi":"H",)"
-           R"("gelenZarf":{"envelopId":"Z2"}}]})",
-           "same"},
-          {"details that are nil or empty", kRewrite<TGelenZarf>,
-           R"({"gelenHataliZarfDetayList":[null,{}]})", "same"},
-          {"details that are not an array", kRewrite<TGelenZarf>,
-           R"({"gelenHataliZarfDetayList":{}})", "{}"},
-          {"an invoice, its report and the report's invoices", kRewrite<TGidenFatura>,
-           R"({"arsivRapor":{"raporNo":"R1","gidenFaturaList":[null,{"belgeNo":"A1"}]}})", "same"},
-          {"both reports of an invoice", kRewrite<TGidenFatura>,
-           R"({"arsivRapor":{"raporNo":"R1","iptalGidenFaturaList":[{"belgeNo":"A1"}]},)"
-           R"("iptalArsivRapor":{"raporNo":"R1","iptalGidenFaturaList":[{"belgeNo":"A1"}]}})",
-           "same"},
-          {"an invoice list that is not an array", kRewrite<TArsivRapor>,
-           R"({"gidenFaturaList":{"belgeNo":"A1"},"iptalGidenFaturaList":"x"})", "{}"},
-          {"a report type inside a report inside a report type", kRewrite<TArsivRaporBelgeTur>,
-           R"({"arsivRaporList":[{"arsivRaporBelgeTur":{"ad":"X"}}]})", "same"},
-      });
+  ExpectRewrites({
+      {"a type over its parent and grandparent", kRewrite<TBelgeTip>,
+       R"({"ad":"C","ustBelgeTip":{"ad":"B","ustBelgeTip":{"ad":"A"}}})", "same"},
+      {"a parent of the wrong kind is no parent", kRewrite<TBelgeTip>,
+       R"({"ustBelgeTip":"B","ustId":"7"})", R"({"ustId":"7"})"},
+      {"a null parent", kRewrite<TBelgeTip>, R"({"ustBelgeTip":null})", "{}"},
+      {"an envelope whose detail holds an envelope of its own", kRewrite<TGelenZarf>,
+       R"({"envelopId":"Z1","gelenHataliZarfDetayList":[{"hataAciklamasi":"H",)"
+       R"("gelenZarf":{"envelopId":"Z2"}}]})",
+       "same"},
+      {"details that are nil or empty", kRewrite<TGelenZarf>,
+       R"({"gelenHataliZarfDetayList":[null,{}]})", "same"},
+      {"details that are not an array", kRewrite<TGelenZarf>, R"({"gelenHataliZarfDetayList":{}})",
+       "{}"},
+      {"an invoice, its report and the report's invoices", kRewrite<TGidenFatura>,
+       R"({"arsivRapor":{"raporNo":"R1","gidenFaturaList":[null,{"belgeNo":"A1"}]}})", "same"},
+      {"both reports of an invoice", kRewrite<TGidenFatura>,
+       R"({"arsivRapor":{"raporNo":"R1","iptalGidenFaturaList":[{"belgeNo":"A1"}]},)"
+       R"("iptalArsivRapor":{"raporNo":"R1","iptalGidenFaturaList":[{"belgeNo":"A1"}]}})",
+       "same"},
+      {"an invoice list that is not an array", kRewrite<TArsivRapor>,
+       R"({"gidenFaturaList":{"belgeNo":"A1"},"iptalGidenFaturaList":"x"})", "{}"},
+      {"a report type inside a report inside a report type", kRewrite<TArsivRaporBelgeTur>,
+       R"({"arsivRaporList":[{"arsivRaporBelgeTur":{"ad":"X"}}]})", "same"},
+  });
 }
 
 TEST_F(DocumentRecords, EveryLevelOfACycleIsANewObject) {
@@ -116,7 +90,7 @@ TEST_F(DocumentRecords, EveryLevelOfACycleIsANewObject) {
 // A chain of one cycle: each step opens one more level of the cycle and is closed at the end.
 struct ChainCase {
   const char* what;
-  std::string (DocumentRecords::*rewrite)(std::string_view) const;
+  test::TRecordForms::Rewriter rewrite;
   const char* open;
   const char* close;
   int levelsPerStep; // JSON nesting added by one step
@@ -260,30 +234,28 @@ TEST_F(DocumentRecords, ThreeSendingRecordsOneMemberList) {
 }
 
 TEST_F(DocumentRecords, AmountsAreTextInStoredDocumentsAndNumbersInItems) {
-  RunReadCases(
-      *this,
-      {
-          {"stored invoice: a number gives its number text", kRewrite<TGidenFatura>,
-           R"({"kdv0Matrah":0,"kdv18":1.50,"odenecekTutar":118})",
-           R"({"odenecekTutar":"118","kdv0Matrah":"0","kdv18":"1.5"})"},
-          {"stored invoice: amounts as text stay as they are", kRewrite<TGidenFatura>,
-           R"({"malHizmetToplamTutari":"1.000,50","isEFis":false})", "same"},
-          {"inbound invoice", kRewrite<TGelenFatura>, R"({"odenecekTutar":118.0})",
-           R"({"odenecekTutar":"118"})"},
-          {"producer receipt", kRewrite<TMustahsilMakbuzu>, R"({"toplamTutar":2.5E1})",
-           R"({"toplamTutar":"25"})"},
-          {"creation totals: a number", kRewrite<TGidenFaturaToplamTutarBilgiItemDto>,
-           R"({"odenecekTutar":118.5,"yuvarlamaTutar":-0.25})", "same"},
-          {"creation totals: text is the wrong kind", kRewrite<TGidenFaturaToplamTutarBilgiItemDto>,
-           R"({"odenecekTutar":"118"})", R"({"odenecekTutar":0})"},
-          {"creation line", kRewrite<TGidenFaturaMalHizmetSatirItemDto>,
-           R"({"miktar":"3","birimFiyat":12.5,"kdvOran":18.0})",
-           R"({"miktar":0,"kdvOran":18,"birimFiyat":12.5})"},
-          {"producer receipt line", kRewrite<TMustahsilMakbuzuMalHizmetSatirItemDto>,
-           R"({"miktar":2,"toplamTutar":null})", R"({"miktar":2,"toplamTutar":0})"},
-          {"archive report detail", kRewrite<TArsivRaporDetayItemDto>,
-           R"({"tutar":"7","paraBirimi":"TRY"})", R"({"tutar":0,"paraBirimi":"TRY"})"},
-      });
+  ExpectRewrites({
+      {"stored invoice: a number gives its number text", kRewrite<TGidenFatura>,
+       R"({"kdv0Matrah":0,"kdv18":1.50,"odenecekTutar":118})",
+       R"({"odenecekTutar":"118","kdv0Matrah":"0","kdv18":"1.5"})"},
+      {"stored invoice: amounts as text stay as they are", kRewrite<TGidenFatura>,
+       R"({"malHizmetToplamTutari":"1.000,50","isEFis":false})", "same"},
+      {"inbound invoice", kRewrite<TGelenFatura>, R"({"odenecekTutar":118.0})",
+       R"({"odenecekTutar":"118"})"},
+      {"producer receipt", kRewrite<TMustahsilMakbuzu>, R"({"toplamTutar":2.5E1})",
+       R"({"toplamTutar":"25"})"},
+      {"creation totals: a number", kRewrite<TGidenFaturaToplamTutarBilgiItemDto>,
+       R"({"odenecekTutar":118.5,"yuvarlamaTutar":-0.25})", "same"},
+      {"creation totals: text is the wrong kind", kRewrite<TGidenFaturaToplamTutarBilgiItemDto>,
+       R"({"odenecekTutar":"118"})", R"({"odenecekTutar":0})"},
+      {"creation line", kRewrite<TGidenFaturaMalHizmetSatirItemDto>,
+       R"({"miktar":"3","birimFiyat":12.5,"kdvOran":18.0})",
+       R"({"miktar":0,"kdvOran":18,"birimFiyat":12.5})"},
+      {"producer receipt line", kRewrite<TMustahsilMakbuzuMalHizmetSatirItemDto>,
+       R"({"miktar":2,"toplamTutar":null})", R"({"miktar":2,"toplamTutar":0})"},
+      {"archive report detail", kRewrite<TArsivRaporDetayItemDto>,
+       R"({"tutar":"7","paraBirimi":"TRY"})", R"({"tutar":0,"paraBirimi":"TRY"})"},
+  });
 }
 
 // The process's number format never reaches the JSON forms.
@@ -300,41 +272,37 @@ TEST_F(DocumentRecords, AmountsIgnoreTheProcessLocale) {
 }
 
 TEST_F(DocumentRecords, NumbersUnderTextMembersGiveTheirNumberText) {
-  RunReadCases(
-      *this,
-      {
-          {"an identifier", kRewrite<TBelgeDurum>, R"({"id":12})", R"({"id":"12"})"},
-          {"exponent form", kRewrite<TArsivRapor>, R"({"raporNo":1e3})", R"({"raporNo":"1000"})"},
-          {"trailing zeros", kRewrite<TGidenFatura>, R"({"kurBilgisi":1.2500})",
-           R"({"kurBilgisi":"1.25"})"},
-          {"small values in exponent form", kRewrite<TGidenFatura>, R"({"kdv1":0.00001})",
-           R"({"kdv1":"1E-5"})"},
-          {"long integers keep every digit", kRewrite<TGelenFatura>,
-           R"({"belgeNo":12345678901234567})", R"({"belgeNo":"12345678901234567"})"},
-          {"a string list", kRewrite<TRabbitMqSenderDetailDto>, R"({"messageList":["a",1,null]})",
-           R"({"messageList":["a","1",""]})"},
-          {"a string under a Boolean is the wrong kind", kRewrite<TArsivRapor>,
-           R"({"bolumNumarasi":"3","gonderildiMi":"true","raporNo":3})",
-           R"({"bolumNumarasi":0,"gonderildiMi":false,"raporNo":"3"})"},
-      });
+  ExpectRewrites({
+      {"an identifier", kRewrite<TBelgeDurum>, R"({"id":12})", R"({"id":"12"})"},
+      {"exponent form", kRewrite<TArsivRapor>, R"({"raporNo":1e3})", R"({"raporNo":"1000"})"},
+      {"trailing zeros", kRewrite<TGidenFatura>, R"({"kurBilgisi":1.2500})",
+       R"({"kurBilgisi":"1.25"})"},
+      {"small values in exponent form", kRewrite<TGidenFatura>, R"({"kdv1":0.00001})",
+       R"({"kdv1":"1E-5"})"},
+      {"long integers keep every digit", kRewrite<TGelenFatura>, R"({"belgeNo":12345678901234567})",
+       R"({"belgeNo":"12345678901234567"})"},
+      {"a string list", kRewrite<TRabbitMqSenderDetailDto>, R"({"messageList":["a",1,null]})",
+       R"({"messageList":["a","1",""]})"},
+      {"a string under a Boolean is the wrong kind", kRewrite<TArsivRapor>,
+       R"({"bolumNumarasi":"3","gonderildiMi":"true","raporNo":3})",
+       R"({"bolumNumarasi":0,"gonderildiMi":false,"raporNo":"3"})"},
+  });
 }
 
 TEST_F(DocumentRecords, DocumentsAsTextTravelUnchanged) {
-  RunReadCases(*this,
-               {
-                   {"UBL XML", kRewrite<TGidenFatura>,
-                    R"({"ublXml":"<?xml version=\"1.0\"?>\n<Invoice xmlns=\"urn:x\">)"
-                    R"(<Note>Şirket &amp; Öz</Note></Invoice>"})",
-                    "same"},
-                   {"text that is not base64", kRewrite<TRabbitMqSenderDetailDto>,
-                    R"({"belgeZipBase64":"not base64","envelopedBase64String":"-_8"})", "same"},
-                   {"zipped envelope", kRewrite<TCreateGidenZarfCommandRequest>,
-                    R"({"belgeXml":"<a/>","zarfZipBase64":"not base64"})", "same"},
-                   {"a byte array is base64 both ways", kRewrite<TFileOperationItemDto>,
-                    R"({"downloadedFile":"-_8"})", R"({"downloadedFile":"+/8="})"},
-                   {"an empty byte array", kRewrite<TGetGidenFaturaQueryResponse>,
-                    R"({"xmlBytes":""})", "same"},
-               });
+  ExpectRewrites({
+      {"UBL XML", kRewrite<TGidenFatura>,
+       R"({"ublXml":"<?xml version=\"1.0\"?>\n<Invoice xmlns=\"urn:x\">)"
+       R"(<Note>Şirket &amp; Öz</Note></Invoice>"})",
+       "same"},
+      {"text that is not base64", kRewrite<TRabbitMqSenderDetailDto>,
+       R"({"belgeZipBase64":"not base64","envelopedBase64String":"-_8"})", "same"},
+      {"zipped envelope", kRewrite<TCreateGidenZarfCommandRequest>,
+       R"({"belgeXml":"<a/>","zarfZipBase64":"not base64"})", "same"},
+      {"a byte array is base64 both ways", kRewrite<TFileOperationItemDto>,
+       R"({"downloadedFile":"-_8"})", R"({"downloadedFile":"+/8="})"},
+      {"an empty byte array", kRewrite<TGetGidenFaturaQueryResponse>, R"({"xmlBytes":""})", "same"},
+  });
   std::unique_ptr<TFileOperationItemDto> file =
       converter_.TFileOperationItemDtoFromJson(R"({"downloadedFile":"QUJD"})");
   ASSERT_NE(file, nullptr);
@@ -342,77 +310,65 @@ TEST_F(DocumentRecords, DocumentsAsTextTravelUnchanged) {
 }
 
 TEST_F(DocumentRecords, LookAlikeKeysStayDistinct) {
-  RunReadCases(*this, {
-                          {"envelopeId with the e", kRewrite<TRabbitMqSenderDetailDto>,
-                           R"({"envelopId":"E","envelopeId":"F"})", R"({"envelopeId":"F"})"},
-                          {"envelopId without the e", kRewrite<TGelenZarf>,
-                           R"({"envelopeId":"E","envelopId":"F"})", R"({"envelopId":"F"})"},
-                          {"eposta, not ePosta", kRewrite<TGidenFaturaAliciBilgiItemDto>,
-                           R"({"ePosta":"x","webSitesi":"w","eposta":"y","websitesi":"v"})",
-                           R"({"eposta":"y","webSitesi":"w"})"},
-                          {"isArchive in the entity", kRewrite<TGidenFatura>,
-                           R"({"isArsiv":true,"isArchive":true})", R"({"isArchive":true})"},
-                          {"isArsiv in the log query", kRewrite<TGetAllGidenFaturaLogQueryRequest>,
-                           R"({"isArchive":true,"isArsiv":false})", R"({"isArsiv":false})"},
-                          {"errroMessage with three r", kRewrite<TStackTraceModel>,
-                           R"({"errorMessage":"x","errroMessage":"y"})", R"({"errroMessage":"y"})"},
-                          {"zarfETTN in capitals", kRewrite<TGidenFaturaYanitListItemDto>,
-                           R"({"zarfEttn":"E1","zarfETTN":"E2"})", R"({"zarfETTN":"E2"})"},
-                          {"e-receipt part under a lower-case e", kRewrite<TGidenFaturaItemDto>,
-                           R"({"EFisEkBilgiDto":{"isEFis":true},"eFisEkBilgiDto":{}})",
-                           R"({"eFisEkBilgiDto":{}})"},
-                      });
+  ExpectRewrites({
+      {"envelopeId with the e", kRewrite<TRabbitMqSenderDetailDto>,
+       R"({"envelopId":"E","envelopeId":"F"})", R"({"envelopeId":"F"})"},
+      {"envelopId without the e", kRewrite<TGelenZarf>, R"({"envelopeId":"E","envelopId":"F"})",
+       R"({"envelopId":"F"})"},
+      {"eposta, not ePosta", kRewrite<TGidenFaturaAliciBilgiItemDto>,
+       R"({"ePosta":"x","webSitesi":"w","eposta":"y","websitesi":"v"})",
+       R"({"eposta":"y","webSitesi":"w"})"},
+      {"isArchive in the entity", kRewrite<TGidenFatura>, R"({"isArsiv":true,"isArchive":true})",
+       R"({"isArchive":true})"},
+      {"isArsiv in the log query", kRewrite<TGetAllGidenFaturaLogQueryRequest>,
+       R"({"isArchive":true,"isArsiv":false})", R"({"isArsiv":false})"},
+      {"errroMessage with three r", kRewrite<TStackTraceModel>,
+       R"({"errorMessage":"x","errroMessage":"y"})", R"({"errroMessage":"y"})"},
+      {"zarfETTN in capitals", kRewrite<TGidenFaturaYanitListItemDto>,
+       R"({"zarfEttn":"E1","zarfETTN":"E2"})", R"({"zarfETTN":"E2"})"},
+      {"e-receipt part under a lower-case e", kRewrite<TGidenFaturaItemDto>,
+       R"({"EFisEkBilgiDto":{"isEFis":true},"eFisEkBilgiDto":{}})", R"({"eFisEkBilgiDto":{}})"},
+  });
 }
 
 TEST_F(DocumentRecords, MembersOfTheirOwnKind) {
-  RunReadCases(
-      *this,
-      {
-          {"a Boolean identifier", kRewrite<TGidenFaturaTaslakFaturayaDonusturCommandResponse>,
-           R"({"id":"x","status":true})", R"({"status":true,"id":false})"},
-          {"the one 64-bit integer", kRewrite<TGeneralLogModel>,
-           R"({"eventProcessTime":5000000000})", "same"},
-          {"a 64-bit integer under text", kRewrite<TGeneralLogModel>, R"({"eventProcessTime":"5"})",
-           R"({"eventProcessTime":0})"},
-          {"the response head in seventh place, its message a list",
-           kRewrite<TGidenFaturaArsivRaporOlusturResponseItemDto>,
-           R"({"message":["a",2],"status":true,"arsivRaporId":"r"})",
-           R"({"arsivRaporId":"r","status":true,"message":["a","2"]})"},
-          {"a message list only from an array",
-           kRewrite<TGidenFaturaArsivRaporOlusturResponseItemDto>, R"({"message":"m"})", "{}"},
-          {"data before status", kRewrite<TGetGidenFaturaQueryResponse>,
-           R"({"status":true,"data":{}})", R"({"data":{},"status":true})"},
-          {"a one-member record named like an enumeration",
-           kRewrite<TCreateGidenZarfCommandRequest>, R"({"minioBelgeTurEnum":"X","vknTckn":"1"})",
-           R"({"vknTckn":"1"})"},
-          {"the envelope under one key, two types", kRewrite<TGelenIrsaliye>,
-           R"({"zarf":{"envelopId":"Z","gelenHataliZarfDetayList":[]}})", "same"},
-      });
+  ExpectRewrites({
+      {"a Boolean identifier", kRewrite<TGidenFaturaTaslakFaturayaDonusturCommandResponse>,
+       R"({"id":"x","status":true})", R"({"status":true,"id":false})"},
+      {"the one 64-bit integer", kRewrite<TGeneralLogModel>, R"({"eventProcessTime":5000000000})",
+       "same"},
+      {"a 64-bit integer under text", kRewrite<TGeneralLogModel>, R"({"eventProcessTime":"5"})",
+       R"({"eventProcessTime":0})"},
+      {"the response head in seventh place, its message a list",
+       kRewrite<TGidenFaturaArsivRaporOlusturResponseItemDto>,
+       R"({"message":["a",2],"status":true,"arsivRaporId":"r"})",
+       R"({"arsivRaporId":"r","status":true,"message":["a","2"]})"},
+      {"a message list only from an array", kRewrite<TGidenFaturaArsivRaporOlusturResponseItemDto>,
+       R"({"message":"m"})", "{}"},
+      {"data before status", kRewrite<TGetGidenFaturaQueryResponse>, R"({"status":true,"data":{}})",
+       R"({"data":{},"status":true})"},
+      {"a one-member record named like an enumeration", kRewrite<TCreateGidenZarfCommandRequest>,
+       R"({"minioBelgeTurEnum":"X","vknTckn":"1"})", R"({"vknTckn":"1"})"},
+      {"the envelope under one key, two types", kRewrite<TGelenIrsaliye>,
+       R"({"zarf":{"envelopId":"Z","gelenHataliZarfDetayList":[]}})", "same"},
+  });
 }
 
 // Records without members keep the object they were read from, as in the rest of the model.
 TEST_F(DocumentRecords, RecordsWithoutMembersKeepTheirObject) {
-  RunReadCases(
-      *this, {
-                 {"an empty data record", kRewrite<TGetGidenFaturaQueryResponse>,
-                  R"({"data":{"xml":"x"},"status":true})", "same"},
-                 {"a request", kRewrite<TGetAllByFirmaLisansBelgeTurQueryRequest>,
-                  R"({"a":[1.50]})", "same"},
-                 {"not an object", kRewrite<TGetAllByFirmaLisansBelgeTurQueryRequest>, "[]", "nil"},
-                 {"null", kRewrite<TArsivRaporGibeGonderCommandRequest>, "null", "nil"},
-             });
+  ExpectRewrites({
+      {"an empty data record", kRewrite<TGetGidenFaturaQueryResponse>,
+       R"({"data":{"xml":"x"},"status":true})", "same"},
+      {"a request", kRewrite<TGetAllByFirmaLisansBelgeTurQueryRequest>, R"({"a":[1.50]})", "same"},
+      {"not an object", kRewrite<TGetAllByFirmaLisansBelgeTurQueryRequest>, "[]", "nil"},
+      {"null", kRewrite<TArsivRaporGibeGonderCommandRequest>, "null", "nil"},
+  });
   TCevapSuresiGecenGidenFaturaOnaylaCommandRequest request;
   EXPECT_EQ(converter_.TCevapSuresiGecenGidenFaturaOnaylaCommandRequestToJson(&request), "{}");
   EXPECT_EQ(converter_.TGetAllByFirmaLisansBelgeTurQueryRequestToJson(nullptr), "null");
 }
 
 TEST_F(DocumentRecords, FailuresInsideNestedRecordsFreeTheWholeRead) {
-  struct ErrorCase {
-    const char* what;
-    std::string (DocumentRecords::*rewrite)(std::string_view) const;
-    const char* input;
-    const char* message;
-  };
   const ErrorCase cases[] = {
       {"a report's invoice", kRewrite<TGidenFatura>,
        R"({"arsivRapor":{"gidenFaturaList":[{"belgeNo":"A1"},{"belgeTarih":"2024-02-30"}]}})",
@@ -427,15 +383,7 @@ TEST_F(DocumentRecords, FailuresInsideNestedRecordsFreeTheWholeRead) {
       {"a parent type's kind", kRewrite<TBelgeTip>,
        R"({"ustBelgeTip":{"belgeTur":{"createdDate":"x"}}})", "Value x is not a valid datetime"},
   };
-  for (const ErrorCase& test : cases) {
-    SCOPED_TRACE(test.what);
-    try {
-      (this->*test.rewrite)(test.input);
-      ADD_FAILURE() << "no error";
-    } catch (const EConvertError& error) {
-      EXPECT_STREQ(error.what(), test.message);
-    }
-  }
+  ExpectErrors(cases);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // conversion errors.
 #include "records/records.h"
 #include "runtime/errors.h"
+#include "support/record_forms.h"
 #include "support/time_zone.h"
 
 #include <cstdlib>
@@ -15,25 +16,14 @@ namespace vx {
 namespace {
 
 // Date-time texts are compared in UTC, so the zone is pinned for the whole suite.
-class JsonForm : public testing::Test {
+class JsonForm : public test::TRecordForms {
 protected:
-  static void SetUpTestSuite() { zone_.emplace("UTC"); }
-  static void TearDownTestSuite() { zone_.reset(); }
-
-public:
-  // Reads the text as a T and writes the result back; "nil" when reading gave nothing. Public,
-  // because the tests take its address as &JsonForm::Rewrite<T>.
-  template <class T> std::string Rewrite(std::string_view text) const {
-    std::unique_ptr<T> object = FromJson<T>(converter_, text);
-    return object ? ToJson(converter_, object.get()) : "nil";
-  }
-
-protected:
-  TJsonConverter converter_;
-
-private:
-  static inline std::optional<test::ScopedTimeZone> zone_;
+  static void SetUpTestSuite() { PinTimeZone("UTC"); }
 };
+
+using test::kRewrite;
+using ReadCase = test::TRecordForms::ReadCase;
+using ErrorCase = test::TRecordForms::ErrorCase;
 
 constexpr const char* kFreshInvoice =
     R"({"profile":"","invoiceType":"","ettn":"","currencyCode":"","isDraft":false,)"
@@ -142,20 +132,13 @@ TEST_F(JsonForm, Writing) {
   }
 }
 
-struct ReadCase {
-  const char* what;
-  std::string (JsonForm::*rewrite)(std::string_view) const;
-  std::string input;
-  std::string expected; // the record read, written back
-};
-
 TEST_F(JsonForm, ReadingSetsOnlyPresentMembers) {
-  const auto token = &JsonForm::Rewrite<TJwtToken>;
-  const auto login = &JsonForm::Rewrite<TIntegrationLoginCommandResponse>;
-  const auto invoice = &JsonForm::Rewrite<TIntegrationGidenFaturaItemDto>;
-  const auto strings = &JsonForm::Rewrite<TApiStringList>;
-  const auto logs = &JsonForm::Rewrite<TLogItemDtoList>;
-  const auto despatches = &JsonForm::Rewrite<TIntegrationGetAllGidenIrsaliyeQueryResponse>;
+  const auto token = kRewrite<TJwtToken>;
+  const auto login = kRewrite<TIntegrationLoginCommandResponse>;
+  const auto invoice = kRewrite<TIntegrationGidenFaturaItemDto>;
+  const auto strings = kRewrite<TApiStringList>;
+  const auto logs = kRewrite<TLogItemDtoList>;
+  const auto despatches = kRewrite<TIntegrationGetAllGidenIrsaliyeQueryResponse>;
   const std::string freshInvoiceHead = R"({"profile":"","invoiceType":"","ettn":"",)";
   const ReadCase cases[] = {
       {"text", token, R"({"accessToken":"a"})", R"({"accessToken":"a"})"},
@@ -215,10 +198,7 @@ TEST_F(JsonForm, ReadingSetsOnlyPresentMembers) {
        R"({"data":[{"ettn":"E1","lines":[{"q":1.50}],"ettn":"dup"},{},null],"status":true})",
        R"({"status":true,"data":[{"ettn":"E1","lines":[{"q":1.50}],"ettn":"dup"},{},null]})"},
   };
-  for (const ReadCase& test : cases) {
-    SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-    EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
-  }
+  ExpectRewrites(cases);
 }
 
 TEST_F(JsonForm, ReadingSetsFlagsAndValues) {
@@ -245,18 +225,11 @@ TEST_F(JsonForm, ReadingSetsFlagsAndValues) {
   EXPECT_FALSE(login->StatusHasValue());
 }
 
-struct ErrorCase {
-  const char* what;
-  std::string (JsonForm::*rewrite)(std::string_view) const;
-  std::string input;
-  std::string message;
-};
-
 // Whatever was read before the error is freed with the half-read result (checked under ASan).
 TEST_F(JsonForm, ConversionErrorsPropagate) {
-  const auto token = &JsonForm::Rewrite<TJwtToken>;
-  const auto logQuery = &JsonForm::Rewrite<TIntegrationGetLogGidenFaturaQueryResponse>;
-  const auto despatches = &JsonForm::Rewrite<TIntegrationGetAllGidenIrsaliyeQueryResponse>;
+  const auto token = kRewrite<TJwtToken>;
+  const auto logQuery = kRewrite<TIntegrationGetLogGidenFaturaQueryResponse>;
+  const auto despatches = kRewrite<TIntegrationGetAllGidenIrsaliyeQueryResponse>;
   const ErrorCase cases[] = {
       {"bad date-time", token, R"({"accessToken":"a","expiration":"2024-13-45"})",
        "Value 2024-13-45 is not a valid datetime"},
@@ -270,15 +243,7 @@ TEST_F(JsonForm, ConversionErrorsPropagate) {
       {"integer out of range", despatches, R"({"totalCount":2147483648})",
        "'2147483648' is not a valid integer value"},
   };
-  for (const ErrorCase& test : cases) {
-    SCOPED_TRACE(test.what);
-    try {
-      (this->*test.rewrite)(test.input);
-      ADD_FAILURE() << "no error";
-    } catch (const EConvertError& error) {
-      EXPECT_EQ(error.what(), test.message);
-    }
-  }
+  ExpectErrors(cases);
 }
 
 TEST_F(JsonForm, DotlessSpellingOfTheArchiveInboundQuery) {

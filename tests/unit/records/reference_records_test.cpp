@@ -6,6 +6,7 @@
 #include "records/records.h"
 #include "runtime/errors.h"
 #include "support/locale.h"
+#include "support/record_forms.h"
 #include "support/run_on_stack.h"
 #include "support/time_zone.h"
 
@@ -20,42 +21,17 @@
 namespace vx {
 namespace {
 
-class ReferenceRecords : public testing::Test {
-public:
-  // Reads the text as a T and writes the result back; "nil" when reading gave nothing.
-  template <class T> std::string Rewrite(std::string_view text) const {
-    std::unique_ptr<T> object = FromJson<T>(converter_, text);
-    return object ? ToJson(converter_, object.get()) : "nil";
-  }
-
-  struct Case {
-    const char* what;
-    std::string (ReferenceRecords::*rewrite)(std::string_view) const;
-    std::string input;
-    std::string expected; // the record read, written back
-  };
-
-  void Check(std::initializer_list<Case> cases) const {
-    for (const Case& test : cases) {
-      SCOPED_TRACE(std::string(test.what) + ": " + test.input);
-      EXPECT_EQ((this->*test.rewrite)(test.input), test.expected);
-    }
-  }
-
+class ReferenceRecords : public test::TRecordForms {
 protected:
-  static void SetUpTestSuite() { zone_.emplace("UTC"); }
-  static void TearDownTestSuite() { zone_.reset(); }
-
-  TJsonConverter converter_;
-
-private:
-  static inline std::optional<test::ScopedTimeZone> zone_;
+  static void SetUpTestSuite() { PinTimeZone("UTC"); }
 };
 
-template <class T> constexpr auto kRewrite = &ReferenceRecords::Rewrite<T>;
+using test::kRewrite;
+using ReadCase = test::TRecordForms::ReadCase;
+using ErrorCase = test::TRecordForms::ErrorCase;
 
 TEST_F(ReferenceRecords, KeysThatLookAlikeStayDistinct) {
-  Check({
+  ExpectRewrites({
       {"e-mail and web site of an address-book update", kRewrite<TUpdateAdresDefterCommandRequest>,
        R"({"eposta":"x","ePosta":"y","websitesi":"z","webSitesi":"w"})",
        R"({"ePosta":"y","webSitesi":"w"})"},
@@ -123,7 +99,7 @@ TEST_F(ReferenceRecords, TheKeyNotIsData) {
 }
 
 TEST_F(ReferenceRecords, LikeRecordsKeepTheirOwnMemberOrder) {
-  Check({
+  ExpectRewrites({
       {"withholding entry", kRewrite<TTevkifatItemDto>,
        R"({"tevkifatTipId":"t","oran":20,"ad":"a","kod":"k","id":"i"})",
        R"({"id":"i","kod":"k","ad":"a","oran":20,"tevkifatTipId":"t"})"},
@@ -173,7 +149,7 @@ TEST_F(ReferenceRecords, LikeRecordsKeepTheirOwnMemberOrder) {
 }
 
 TEST_F(ReferenceRecords, MembersOfOneNameButAnotherKind) {
-  Check({
+  ExpectRewrites({
       // The rate value is text in the exchange-rate records, never a number.
       {"rate value as text", kRewrite<TDovizKuruItemDto>, R"({"deger":36.25})",
        R"({"deger":"36.25"})"},
@@ -223,7 +199,7 @@ TEST_F(ReferenceRecords, MembersOfOneNameButAnotherKind) {
 
 TEST_F(ReferenceRecords, AnswersWithoutResponseHeadIgnoreIt) {
   const std::string answer = R"({"status":true,"message":"m","exceptionMessage":"e","data":[]})";
-  Check({
+  ExpectRewrites({
       {"units", kRewrite<TGetAllBirimQueryResponse>, answer, R"({"data":[]})"},
       {"currencies", kRewrite<TGetAllParaBirimiQueryResponse>, answer, R"({"data":[]})"},
       {"countries", kRewrite<TGetAllUlkeQueryResponse>, answer, R"({"data":[]})"},
@@ -258,7 +234,7 @@ TEST_F(ReferenceRecords, AnswersWithoutResponseHeadIgnoreIt) {
 }
 
 TEST_F(ReferenceRecords, NestedShapes) {
-  Check({
+  ExpectRewrites({
       {"general settings hold a list of combo items, not one", kRewrite<TGenelAyarItemDto>,
        R"({"mailHesapAsComboItemDto":{"id":"1"}})", "{}"},
       {"general settings with two combo items", kRewrite<TGenelAyarItemDto>,
@@ -295,7 +271,7 @@ TEST_F(ReferenceRecords, NestedShapes) {
 // The exemption entries have no members; like every such record they keep the object that the
 // service sent, so nothing of an answer is lost on its way through.
 TEST_F(ReferenceRecords, RecordsWithoutMembers) {
-  Check({
+  ExpectRewrites({
       {"exemption codes keep what the service sent", kRewrite<TVergiMuafiyetKoduItemDtoList>,
        R"([{"kod":"301"},5,null,{}])", R"([{"kod":"301"},null,null,{}])"},
       {"exemption code types", kRewrite<TGetByIdVergiMuafiyetKodTipQueryResponse>,
@@ -329,7 +305,7 @@ TEST_F(ReferenceRecords, DeleteAnswerNestsItself) {
   EXPECT_EQ(converter_.TDeleteCommandResponseToJson(outer.get()),
             R"({"status":true,"id":{"status":false}})");
 
-  Check({
+  ExpectRewrites({
       {"a text id is no answer", kRewrite<TDeleteCommandResponse>, R"({"id":"7","message":"m"})",
        R"({"message":"m"})"},
       {"nor is a number or an array", kRewrite<TDeleteCommandResponse>,
@@ -357,12 +333,6 @@ TEST_F(ReferenceRecords, DeleteAnswerChainAsDeepAsJsonNests) {
 }
 
 TEST_F(ReferenceRecords, ReadingFailsOnlyOnDateTimesAndIntegers) {
-  struct ErrorCase {
-    const char* what;
-    std::string (ReferenceRecords::*rewrite)(std::string_view) const;
-    std::string input;
-    std::string message;
-  };
   const ErrorCase cases[] = {
       {"exchange date", kRewrite<TGetByIdDovizKuruQueryRequest>, R"({"tarih":"01.02.2024"})",
        "Value 01.02.2024 is not a valid datetime"},
@@ -378,15 +348,7 @@ TEST_F(ReferenceRecords, ReadingFailsOnlyOnDateTimesAndIntegers) {
       {"mail port inside an answer", kRewrite<TGetByIdMailHesapQueryResponse>,
        R"({"data":{"port":5e2}})", "'5e2' is not a valid integer value"},
   };
-  for (const ErrorCase& test : cases) {
-    SCOPED_TRACE(test.what);
-    try {
-      (this->*test.rewrite)(test.input);
-      ADD_FAILURE() << "no error";
-    } catch (const EConvertError& error) {
-      EXPECT_EQ(error.what(), test.message);
-    }
-  }
+  ExpectErrors(cases);
 }
 
 // Doubles are written with a point in every process locale.
