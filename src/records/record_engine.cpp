@@ -89,6 +89,40 @@ bool HasOwnPrimitives(const TCustomJsonConverter& converter) {
          typeid(converter.Json()) == typeid(TJsonWrapper);
 }
 
+// A member's value as the library's own primitive operations make it (see HasOwnPrimitives),
+// handed to the sink as the piece it is, with no json::Value made for it: a string, a number
+// text or a Boolean.
+template <class Sink>
+void PutOwnPrimitive(Sink& sink, const MemberInfo& member, const void* record) {
+  const std::uint32_t at = member.offset;
+  switch (member.kind) {
+  case MemberKind::String:
+    sink.String(Field<std::string>(record, at));
+    break;
+  case MemberKind::Boolean:
+    sink.Bool(Field<bool>(record, at));
+    break;
+  case MemberKind::Integer:
+    sink.Number(json::IntegerText(Field<std::int32_t>(record, at)));
+    break;
+  case MemberKind::Int64:
+    sink.Number(json::IntegerText(Field<std::int64_t>(record, at)));
+    break;
+  case MemberKind::Double:
+    sink.Number(json::FormatDouble(Field<double>(record, at)));
+    break;
+  case MemberKind::DateTime:
+    sink.String(text::DateTimeToISOUtc(Field<TDateTime>(record, at)));
+    break;
+  case MemberKind::Bytes:
+    sink.String(text::BytesToBase64(Field<TBytes>(record, at)));
+    break;
+  case MemberKind::Object:
+  case MemberKind::KeptJson:
+    break;
+  }
+}
+
 // Which members are written, in which order and as what is decided here, once; the writer only
 // places the pieces, into a tree (TreeWriter) or straight into text (TextWriter).
 template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, const void* object) {
@@ -100,12 +134,8 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
   if (type.kind == TypeKind::StringList) {
     const auto& texts = *type.ops->constStrings(object);
     writer.BeginArray(texts.size());
-    for (const std::string& text : texts) {
-      if (writer.OwnPrimitives())
-        writer.OwnString(text);
-      else
-        writer.Primitive(converter.StringToJsonValue(text));
-    }
+    for (const std::string& text : texts)
+      writer.ListString(text);
     writer.EndArray();
     return;
   }
@@ -139,10 +169,8 @@ template <class Writer> void WriteObject(Writer& writer, const TypeInfo& type, c
     if (member.kind == MemberKind::Object)
       WriteObject(writer, *member.type,
                   member.type->ops->slotGet(static_cast<const char*>(object) + member.offset));
-    else if (writer.OwnPrimitives())
-      writer.OwnPrimitive(member, object);
     else
-      writer.Primitive(PrimitiveValue(converter, member, object));
+      writer.MemberValue(member, object);
   }
   writer.EndObject();
 }
@@ -157,7 +185,6 @@ public:
 
   bool Consumes() const noexcept { return consumes_; }
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
-  bool OwnPrimitives() const noexcept { return false; }
   KeptObjects Kept() const noexcept { return KeptObjects::Written; }
 
   void Key(std::string_view key) { key_ = key; }
@@ -167,9 +194,10 @@ public:
     open_.back().container->Add(name, value.Clone());
   }
   void Primitive(json::ValuePtr value) { Place(std::move(value)); }
-  // Never called: OwnPrimitives() is false.
-  void OwnPrimitive(const MemberInfo&, const void*) {}
-  void OwnString(std::string_view) {}
+  void MemberValue(const MemberInfo& member, const void* record) {
+    Place(PrimitiveValue(converter_, member, record));
+  }
+  void ListString(std::string_view text) { Place(converter_.StringToJsonValue(text)); }
   // The sizes are known (or, for objects, bounded) up front, so each container gets its block
   // once instead of growing by doubling.
   void BeginObject(std::size_t memberCount) { Push(json_.CreateObject(), memberCount); }
@@ -222,7 +250,6 @@ public:
 
   bool Consumes() const noexcept { return consumes_; }
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
-  bool OwnPrimitives() const noexcept { return true; }
   KeptObjects Kept() const noexcept { return KeptObjects::Written; }
 
   void Key(std::string_view key) {
@@ -237,40 +264,14 @@ public:
     Element();
     tree_.Add(std::move(*value));
   }
-  void OwnString(std::string_view text) {
+  void MemberValue(const MemberInfo& member, const void* record) {
+    Element();
+    Pieces pieces{tree_};
+    PutOwnPrimitive(pieces, member, record);
+  }
+  void ListString(std::string_view text) {
     Element();
     tree_.String(text);
-  }
-  // The value the library's own primitive operation makes for the member.
-  void OwnPrimitive(const MemberInfo& member, const void* record) {
-    Element();
-    const std::uint32_t at = member.offset;
-    switch (member.kind) {
-    case MemberKind::String:
-      tree_.String(Field<std::string>(record, at));
-      break;
-    case MemberKind::Boolean:
-      tree_.Add(json::Value::BoolValue(Field<bool>(record, at)));
-      break;
-    case MemberKind::Integer:
-      tree_.Number(json::IntegerText(Field<std::int32_t>(record, at)));
-      break;
-    case MemberKind::Int64:
-      tree_.Number(json::IntegerText(Field<std::int64_t>(record, at)));
-      break;
-    case MemberKind::Double:
-      tree_.Number(json::FormatDouble(Field<double>(record, at)));
-      break;
-    case MemberKind::DateTime:
-      tree_.String(text::DateTimeToISOUtc(Field<TDateTime>(record, at)));
-      break;
-    case MemberKind::Bytes:
-      tree_.String(text::BytesToBase64(Field<TBytes>(record, at)));
-      break;
-    case MemberKind::Object:
-    case MemberKind::KeptJson:
-      break;
-    }
   }
   void BeginObject(std::size_t) { Open(false); }
   void BeginArray(std::size_t) { Open(true); }
@@ -279,6 +280,14 @@ public:
   json::ValuePtr Result() { return tree_.Result(); }
 
 private:
+  // Where PutOwnPrimitive's pieces go.
+  struct Pieces {
+    json::TreeBuilder& tree;
+    void String(std::string_view text) { tree.String(text); }
+    void Number(std::string_view text) { tree.Number(text); }
+    void Bool(bool value) { tree.Add(json::Value::BoolValue(value)); }
+  };
+
   // An object counts its keys, an array its elements.
   struct Container {
     bool isArray;
@@ -313,7 +322,6 @@ public:
       : converter_(converter), ownPrimitives_(HasOwnPrimitives(converter)), kept_(kept) {}
 
   const TCustomJsonConverter& Converter() const noexcept { return converter_; }
-  bool OwnPrimitives() const noexcept { return ownPrimitives_; }
   KeptObjects Kept() const noexcept { return kept_; }
   bool Consumes() const noexcept { return false; }
 
@@ -335,40 +343,19 @@ public:
     StartValue();
     json::WriteTo(value, text_);
   }
-  void OwnString(std::string_view text) {
+  // With the library's own primitives, the text of each value is appended directly.
+  void MemberValue(const MemberInfo& member, const void* record) {
+    if (!ownPrimitives_)
+      return Primitive(PrimitiveValue(converter_, member, record));
+    StartValue();
+    Pieces pieces{text_};
+    PutOwnPrimitive(pieces, member, record);
+  }
+  void ListString(std::string_view text) {
+    if (!ownPrimitives_)
+      return Primitive(converter_.StringToJsonValue(text));
     StartValue();
     json::WriteStringTo(text, text_);
-  }
-  // The text of the value the library's own primitive operation makes, with no value made.
-  void OwnPrimitive(const MemberInfo& member, const void* record) {
-    StartValue();
-    const std::uint32_t at = member.offset;
-    switch (member.kind) {
-    case MemberKind::String:
-      json::WriteStringTo(Field<std::string>(record, at), text_);
-      break;
-    case MemberKind::Boolean:
-      text_ += Field<bool>(record, at) ? "true" : "false";
-      break;
-    case MemberKind::Integer:
-      text_ += json::IntegerText(Field<std::int32_t>(record, at));
-      break;
-    case MemberKind::Int64:
-      text_ += json::IntegerText(Field<std::int64_t>(record, at));
-      break;
-    case MemberKind::Double:
-      text_ += json::FormatDouble(Field<double>(record, at));
-      break;
-    case MemberKind::DateTime:
-      json::WriteStringTo(text::DateTimeToISOUtc(Field<TDateTime>(record, at)), text_);
-      break;
-    case MemberKind::Bytes:
-      json::WriteStringTo(text::BytesToBase64(Field<TBytes>(record, at)), text_);
-      break;
-    case MemberKind::Object:
-    case MemberKind::KeptJson:
-      break;
-    }
   }
   void BeginObject(std::size_t) {
     StartValue();
@@ -383,6 +370,14 @@ public:
   std::string Result() { return std::move(text_); }
 
 private:
+  // Where PutOwnPrimitive's pieces go.
+  struct Pieces {
+    std::string& text;
+    void String(std::string_view value) { json::WriteStringTo(value, text); }
+    void Number(std::string_view value) { text += value; }
+    void Bool(bool value) { text += value ? "true" : "false"; }
+  };
+
   void Separate(char opening) {
     if (!text_.empty() && text_.back() != opening)
       text_ += ',';
