@@ -1,12 +1,10 @@
 // Reading and writing one large outbound invoice (a creation request of 1,000 lines) through
 // its JSON form, beside RapidJSON parsing and writing the same text. Goal: the record round trip
 // reaches at least a third of RapidJSON's throughput.
+#include "rapidjson_peer.h"
 #include "records/records.h"
 
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <string>
 
 namespace vx {
@@ -89,15 +87,7 @@ void BM_InvoiceReadWrite(benchmark::State& state) {
 }
 
 void BM_RapidJsonParseWrite(benchmark::State& state) {
-  const std::string& text = InvoiceText();
-  for (auto _ : state) {
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    benchmark::DoNotOptimize(buffer.GetString());
-  }
+  bench::RapidJsonParseWrite(state, InvoiceText());
   SetThroughput(state);
 }
 

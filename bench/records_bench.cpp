@@ -1,6 +1,7 @@
 // Reading and writing a ~10 MB list of invoices through the record model, beside RapidJSON
 // parsing and writing the same text. Goals: at least a third of RapidJSON's throughput for the
 // round trip, and a peak heap of at most five times the text while reading.
+#include "rapidjson_peer.h"
 #include "records/records.h"
 
 #include <atomic>
@@ -8,9 +9,6 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <string>
 
 namespace {
@@ -152,15 +150,7 @@ void BM_RecordsReadWrite(benchmark::State& state) {
 }
 
 void BM_RapidJsonParseWrite(benchmark::State& state) {
-  const std::string& text = InvoicesText();
-  for (auto _ : state) {
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    benchmark::DoNotOptimize(buffer.GetString());
-  }
+  bench::RapidJsonParseWrite(state, InvoicesText());
   SetThroughput(state);
 }
 
