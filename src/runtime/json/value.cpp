@@ -172,10 +172,12 @@ struct Chunk {
 
 constexpr std::size_t kCutting = std::numeric_limits<std::size_t>::max() / 2;
 
-// Written before each block; sized so that the block after it is aligned for values.
-struct alignas(std::max(alignof(Value), alignof(void*))) BlockHeader {
-  Chunk* chunk;
-};
+// Blocks are cut at multiples of kBlockUnit bytes from the chunk's start, so that they are
+// aligned for values and a block's place (its offset in units) fits the 16 bits a value keeps
+// for it. From that place the chunk is found again, so blocks carry no header: an 8-byte header
+// per block was 8% of a parsed document.
+constexpr std::size_t kBlockUnit = 8;
+static_assert(kBlockUnit % alignof(Value) == 0 && kBlockUnit % alignof(Chunk) == 0);
 
 // Releases `count` blocks of the chunk (or its cutting count), freeing it with the last.
 void ReleaseChunk(Chunk* chunk, std::size_t count) noexcept {
@@ -185,8 +187,8 @@ void ReleaseChunk(Chunk* chunk, std::size_t count) noexcept {
   }
 }
 
-Chunk* ChunkOf(void* block) noexcept {
-  return (static_cast<BlockHeader*>(block) - 1)->chunk;
+Chunk* ChunkOf(void* block, std::uint16_t place) noexcept {
+  return reinterpret_cast<Chunk*>(static_cast<char*>(block) - std::size_t{place} * kBlockUnit);
 }
 
 // Counts the releases of a walk over a tree, so that a run of blocks from one chunk (as a
@@ -198,8 +200,7 @@ public:
   ReleaseBatch& operator=(const ReleaseBatch&) = delete;
   ~ReleaseBatch() { Flush(); }
 
-  void Add(void* block) noexcept {
-    Chunk* const chunk = ChunkOf(block);
+  void Add(Chunk* chunk) noexcept {
     if (chunk != chunk_) {
       Flush();
       chunk_ = chunk;
@@ -218,6 +219,12 @@ private:
   std::size_t count_ = 0;
 };
 
+// A block cut from a chunk, and its place there in kBlockUnit units.
+struct ChunkBlock {
+  void* data;
+  std::uint16_t place;
+};
+
 class ChunkAllocator {
 public:
   ChunkAllocator() = default;
@@ -225,28 +232,29 @@ public:
   ChunkAllocator& operator=(const ChunkAllocator&) = delete;
   ~ChunkAllocator() { Retire(); }
 
-  // A block of `size` bytes, or nullptr for a block too large to share a chunk (which the caller
-  // then allocates on its own).
-  void* Allocate(std::size_t size) {
-    constexpr std::size_t kAlign = sizeof(BlockHeader);
-    const std::size_t needed = sizeof(BlockHeader) + (size + kAlign - 1) / kAlign * kAlign;
+  // A block of `size` bytes, or a null one for a block too large to share a chunk (which the
+  // caller then allocates on its own).
+  ChunkBlock Allocate(std::size_t size) {
+    const std::size_t needed = (size + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
     if (needed > kLargestBlock)
-      return nullptr;
+      return {nullptr, 0};
     if (static_cast<std::size_t>(end_ - next_) < needed)
       Renew();
-    auto* header = reinterpret_cast<BlockHeader*>(next_);
-    header->chunk = chunk_;
+    const ChunkBlock block{
+        next_, static_cast<std::uint16_t>((next_ - reinterpret_cast<char*>(chunk_)) / kBlockUnit)};
     ++cut_;
     next_ += needed;
-    return header + 1;
+    return block;
   }
 
 private:
   static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
   static constexpr std::size_t kLargestBlock = kChunkBytes / 8;
   static constexpr std::size_t kFirstBlock =
-      (sizeof(Chunk) + sizeof(BlockHeader) - 1) / sizeof(BlockHeader) * sizeof(BlockHeader);
-  static_assert(kChunkBytes / sizeof(BlockHeader) < kCutting);
+      (sizeof(Chunk) + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
+  static_assert(kChunkBytes / kBlockUnit <= std::numeric_limits<std::uint16_t>::max() + 1,
+                "a block's place must fit its 16 bits");
+  static_assert(kChunkBytes / kBlockUnit < kCutting);
 
   void Renew() {
     void* memory = ::operator new(kChunkBytes);
@@ -371,12 +379,13 @@ struct Value::Impl {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("JSON text value too long");
     }
-    void* block = chunks ? chunks->Allocate(text.size()) : nullptr;
-    const std::uint8_t mode = block ? kChunkText : kHeapText;
-    if (!block)
-      block = new char[text.size()];
-    std::memcpy(block, text.data(), text.size());
-    value.rep_.large = Large{kind, mode, 0, static_cast<std::uint32_t>(text.size()), block};
+    ChunkBlock block = chunks ? chunks->Allocate(text.size()) : ChunkBlock{nullptr, 0};
+    const std::uint8_t mode = block.data ? kChunkText : kHeapText;
+    if (!block.data)
+      block.data = new char[text.size()];
+    std::memcpy(block.data, text.data(), text.size());
+    value.rep_.large =
+        Large{kind, mode, block.place, static_cast<std::uint32_t>(text.size()), block.data};
     return value;
   }
 
@@ -396,29 +405,34 @@ struct Value::Impl {
   template <class T, class MakeSlot>
   static Value MakeContainer(Kind kind, std::size_t count, MakeSlot makeSlot,
                              ChunkAllocator* chunks = nullptr) {
-    void* block = chunks && count != 0 ? chunks->Allocate(count * sizeof(T)) : nullptr;
-    const std::uint8_t mode = block ? kChunkBlock : kExactBlock;
-    if (!block && count != 0)
-      block = ::operator new(count * sizeof(T));
-    T* slots = static_cast<T*>(block);
+    ChunkBlock block =
+        chunks && count != 0 ? chunks->Allocate(count * sizeof(T)) : ChunkBlock{nullptr, 0};
+    const std::uint8_t mode = block.data ? kChunkBlock : kExactBlock;
+    if (!block.data && count != 0)
+      block.data = ::operator new(count * sizeof(T));
+    T* slots = static_cast<T*>(block.data);
     std::size_t built = 0;
     try {
       for (; built < count; ++built)
         new (slots + built) T(makeSlot(built));
     } catch (...) {
       std::destroy_n(slots, built);
-      FreeBlock(slots, mode);
+      FreeBlock(slots, mode, block.place);
       throw;
     }
     Value value;
-    value.rep_.large = Large{kind, mode, 0, static_cast<std::uint32_t>(count), slots};
+    value.rep_.large = Large{kind, mode, block.place, static_cast<std::uint32_t>(count), slots};
     return value;
   }
 
+  static Chunk* ChunkOf(const Value& value) noexcept {
+    return json::ChunkOf(value.rep_.large.data, value.rep_.large.chunkPlace);
+  }
+
   // Frees a container's block by its mode byte.
-  static void FreeBlock(void* block, std::uint8_t mode) noexcept {
+  static void FreeBlock(void* block, std::uint8_t mode, std::uint16_t place) noexcept {
     if (mode == kChunkBlock)
-      ReleaseChunk(ChunkOf(block), 1);
+      ReleaseChunk(json::ChunkOf(block, place), 1);
     else
       ::operator delete(block);
   }
@@ -437,8 +451,9 @@ struct Value::Impl {
     T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
     std::uninitialized_move_n(slots, rep.size, grown);
     std::destroy_n(slots, rep.size);
-    FreeBlock(slots, rep.mode);
+    FreeBlock(slots, rep.mode, rep.chunkPlace);
     rep.data = grown;
+    rep.chunkPlace = 0;
     rep.mode = static_cast<std::uint8_t>(std::countr_zero(capacity));
   }
 
@@ -483,7 +498,7 @@ struct Value::Impl {
   static void Release(Value& value, ReleaseBatch& batch) noexcept {
     const auto release = [&](std::uint8_t mode) {
       if (mode == kChunkBlock)
-        batch.Add(value.rep_.large.data);
+        batch.Add(ChunkOf(value));
       else
         ::operator delete(value.rep_.large.data);
     };
@@ -493,7 +508,7 @@ struct Value::Impl {
       if (value.rep_.small.size == kHeapText)
         delete[] Slots<char>(value);
       else if (value.rep_.small.size == kChunkText)
-        batch.Add(value.rep_.large.data);
+        batch.Add(ChunkOf(value));
       break;
     case Kind::Array:
       for (Value& item : Items<Value>(value)) {

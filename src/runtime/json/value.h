@@ -107,7 +107,8 @@ private:
   // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements
   // or members of a container, live in one block that the value owns (its own heap block, or
   // one cut from a parsed document's shared blocks). The first byte is
-  // always the kind; see value.cpp for the meaning of the second.
+  // always the kind; see value.cpp for the meaning of the second. A block cut from a shared
+  // block records its place there (chunkPlace), so that blocks need no header of their own.
   struct Small {
     Kind kind;
     std::uint8_t size;
@@ -116,7 +117,7 @@ private:
   struct Large {
     Kind kind;
     std::uint8_t mode;
-    std::uint16_t unused;
+    std::uint16_t chunkPlace;
     std::uint32_t size;
     void* data;
   };
