@@ -199,6 +199,25 @@ void BM_OurParse(benchmark::State& state) {
 }
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond);
 
+// The answers' path: the transport hands its text over (with room for padding), and the tree is
+// read where the text lies. The hand-over copy is made outside the timing.
+void BM_OurParseOwned(benchmark::State& state) {
+  const std::string& text = InvoiceText();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string answer;
+    answer.reserve(text.size() + 16);
+    answer = text;
+    state.ResumeTiming();
+    vx::json::ValuePtr tree = vx::json::ParseOwned(std::move(answer));
+    if (!tree)
+      state.SkipWithError("text did not parse");
+    benchmark::DoNotOptimize(tree.get());
+  }
+  SetBytes(state, text.size());
+}
+BENCHMARK(BM_OurParseOwned)->Unit(benchmark::kMillisecond);
+
 void BM_RapidJsonDocumentParse(benchmark::State& state) {
   const std::string& text = InvoiceText();
   for (auto _ : state) {
@@ -218,6 +237,24 @@ void BM_RapidJsonDocumentParse(benchmark::State& state) {
       static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(text.size());
 }
 BENCHMARK(BM_RapidJsonDocumentParse)->Unit(benchmark::kMillisecond);
+
+// RapidJSON's counterpart of the answers' path: its Document parsed in place, the copy again
+// outside the timing.
+void BM_RapidJsonDocumentParseInsitu(benchmark::State& state) {
+  const std::string& text = InvoiceText();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string copy = text;
+    state.ResumeTiming();
+    rapidjson::Document document;
+    document.ParseInsitu(copy.data());
+    if (document.HasParseError())
+      state.SkipWithError("text did not parse");
+    benchmark::DoNotOptimize(&document);
+  }
+  SetBytes(state, text.size());
+}
+BENCHMARK(BM_RapidJsonDocumentParseInsitu)->Unit(benchmark::kMillisecond);
 
 void BM_RapidJsonReaderOnly(benchmark::State& state) {
   const std::string& text = InvoiceText();

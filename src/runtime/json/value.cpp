@@ -369,12 +369,20 @@ struct Value::Impl {
 
   static Value MakeText(Kind kind, std::string_view text, ChunkAllocator* chunks = nullptr) {
     Value value;
+    SetText(value, kind, text, chunks);
+    return value;
+  }
+
+  // Makes a null value the text. The builder writes its texts straight into their stack slots:
+  // a text assembled in a temporary and then moved is read back as a whole right after its
+  // bytes were stored one by one, which stalls the processor on every string of a document.
+  static void SetText(Value& value, Kind kind, std::string_view text, ChunkAllocator* chunks) {
     if (text.size() <= kInlineText) {
       value.rep_.small.kind = kind;
       value.rep_.small.size = static_cast<std::uint8_t>(text.size());
       if (!text.empty())
         std::memcpy(value.rep_.small.chars, text.data(), text.size());
-      return value;
+      return;
     }
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("JSON text value too long");
@@ -386,7 +394,6 @@ struct Value::Impl {
     std::memcpy(block.data, text.data(), text.size());
     value.rep_.large =
         Large{kind, mode, block.place, static_cast<std::uint32_t>(text.size()), block.data};
-    return value;
   }
 
   static Value MakeKind(Kind kind) noexcept {
@@ -711,11 +718,11 @@ void TreeBuilder::Add(Value&& value) {
 }
 
 void TreeBuilder::String(std::string_view text) {
-  state_->stack.push_back(Value::Impl::MakeText(Kind::String, text, &state_->chunks));
+  Value::Impl::SetText(state_->stack.emplace_back(), Kind::String, text, &state_->chunks);
 }
 
 void TreeBuilder::Number(std::string_view numberText) {
-  state_->stack.push_back(Value::Impl::MakeText(Kind::Number, numberText, &state_->chunks));
+  Value::Impl::SetText(state_->stack.emplace_back(), Kind::Number, numberText, &state_->chunks);
 }
 
 void TreeBuilder::EndObject(std::size_t memberCount) {
