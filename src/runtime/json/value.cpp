@@ -903,8 +903,10 @@ ValuePtr Value::Clone() const {
 ValuePtr ParseInPlace(char* text, std::size_t size) {
   // No kParseValidateEncodingFlag: the text is valid UTF-8 by construction, and \u escapes of
   // lone surrogates are gone from it, so the reader never meets text it would have to refuse.
-  constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
-                              rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
+  // The reader recurses per level (its iterative form dispatches every token through a state
+  // table, a fifth slower); the handler refuses to open level kMaxDepth + 1, so the recursion
+  // stops there, at about 64 KB of stack.
+  constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
   rapidjson::InsituStringStream stream(text);
   rapidjson::Reader reader;
   Value::Impl::SaxHandler builder;

@@ -10,8 +10,8 @@
 // when the last value using it goes. Any value may therefore be moved out of its document and
 // outlive it; it keeps only the blocks its own parts lie in.
 //
-// Nesting is capped at kMaxDepth levels: deeper text does not parse, so every recursive walk
-// over a tree (write, clone, destroy) stays within a bounded, small stack.
+// Nesting is capped at kMaxDepth levels: deeper text does not parse, so the parse and every
+// recursive walk over a tree (write, clone, destroy) stay within a bounded, small stack.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
