@@ -215,6 +215,16 @@ void BM_OurParseOwned(benchmark::State& state) {
     benchmark::DoNotOptimize(tree.get());
   }
   SetBytes(state, text.size());
+
+  // What the parse adds at its peak: the handed-over text was there before, and goes at the end.
+  std::string answer;
+  answer.reserve(text.size() + 16);
+  answer = text;
+  vx::json::ValuePtr tree;
+  const std::ptrdiff_t peak =
+      CountHeap([&] { tree = vx::json::ParseOwned(std::move(answer)); }).second;
+  state.counters["peak_per_text_byte"] =
+      static_cast<double>(peak) / static_cast<double>(text.size());
 }
 BENCHMARK(BM_OurParseOwned)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,8 @@ import sys
 PAIRS = [
     ("json_bench", "JSON text to tree (10 MB)", "BM_OurParse", "BM_RapidJsonDocumentParse",
      "RapidJSON Document"),
+    ("json_bench", "JSON text handed over, parsed in place (10 MB)", "BM_OurParseOwned",
+     "BM_RapidJsonDocumentParseInsitu", "RapidJSON Document, in place"),
     ("json_bench", "JSON tree to text (10 MB)", "BM_OurWrite", "BM_RapidJsonWriter",
      "RapidJSON Writer"),
     ("records_bench", "record read and write", "BM_RecordsReadWrite", "BM_RapidJsonParseWrite",
