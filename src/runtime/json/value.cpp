@@ -172,12 +172,13 @@ struct Chunk {
 
 constexpr std::size_t kCutting = std::numeric_limits<std::size_t>::max() / 2;
 
-// Blocks are cut at multiples of kBlockUnit bytes from the chunk's start, so that they are
-// aligned for values and a block's place (its offset in units) fits the 16 bits a value keeps
-// for it. From that place the chunk is found again, so blocks carry no header: an 8-byte header
-// per block was 8% of a parsed document.
-constexpr std::size_t kBlockUnit = 8;
-static_assert(kBlockUnit % alignof(Value) == 0 && kBlockUnit % alignof(Chunk) == 0);
+// A block's place is its offset in bytes from its chunk's start, which fits the 16 bits a value
+// keeps for it. From that place the chunk is found again, so blocks carry no header (an 8-byte
+// header per block was 8% of a parsed document). Texts are packed byte by byte; containers and
+// names are aligned as their slots need.
+constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+static_assert(kChunkBytes - 1 <= std::numeric_limits<std::uint16_t>::max(),
+              "a block's place must fit its 16 bits");
 
 // Releases `count` blocks of the chunk (or its cutting count), freeing it with the last.
 void ReleaseChunk(Chunk* chunk, std::size_t count) noexcept {
@@ -188,7 +189,7 @@ void ReleaseChunk(Chunk* chunk, std::size_t count) noexcept {
 }
 
 Chunk* ChunkOf(void* block, std::uint16_t place) noexcept {
-  return reinterpret_cast<Chunk*>(static_cast<char*>(block) - std::size_t{place} * kBlockUnit);
+  return reinterpret_cast<Chunk*>(static_cast<char*>(block) - place);
 }
 
 // Counts the releases of a walk over a tree, so that a run of blocks from one chunk (as a
@@ -219,7 +220,7 @@ private:
   std::size_t count_ = 0;
 };
 
-// A block cut from a chunk, and its place there in kBlockUnit units.
+// A block cut from a chunk, and its place there.
 struct ChunkBlock {
   void* data;
   std::uint16_t place;
@@ -232,50 +233,196 @@ public:
   ChunkAllocator& operator=(const ChunkAllocator&) = delete;
   ~ChunkAllocator() { Retire(); }
 
-  // A block of `size` bytes, or a null one for a block too large to share a chunk (which the
-  // caller then allocates on its own).
-  ChunkBlock Allocate(std::size_t size) {
-    const std::size_t needed = (size + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
-    if (needed > kLargestBlock)
+  // A block of `size` bytes aligned to `align` (a power of two up to kMaxAlign), or a null one
+  // for a block too large to share a chunk (which the caller then allocates on its own).
+  ChunkBlock Allocate(std::size_t size, std::size_t align) {
+    assert(align <= kMaxAlign && std::has_single_bit(align));
+    if (size > kLargestBlock)
       return {nullptr, 0};
-    if (static_cast<std::size_t>(end_ - next_) < needed)
+    std::size_t place = Aligned(static_cast<std::size_t>(next_ - ChunkStart()), align);
+    if (chunk_ == nullptr || place + size > kChunkBytes) {
       Renew();
-    const ChunkBlock block{
-        next_, static_cast<std::uint16_t>((next_ - reinterpret_cast<char*>(chunk_)) / kBlockUnit)};
+      place = Aligned(static_cast<std::size_t>(next_ - ChunkStart()), align);
+    }
+    const ChunkBlock block{ChunkStart() + place, static_cast<std::uint16_t>(place)};
     ++cut_;
-    next_ += needed;
+    next_ = ChunkStart() + place + size;
     return block;
   }
 
+  // Counts one more owner of a block cut from the current chunk: each owner releases it once.
+  void Share() noexcept { ++cut_; }
+  const Chunk* Current() const noexcept { return chunk_; }
+
 private:
-  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
   static constexpr std::size_t kLargestBlock = kChunkBytes / 8;
-  static constexpr std::size_t kFirstBlock =
-      (sizeof(Chunk) + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
-  static_assert(kChunkBytes / kBlockUnit <= std::numeric_limits<std::uint16_t>::max() + 1,
-                "a block's place must fit its 16 bits");
-  static_assert(kChunkBytes / kBlockUnit < kCutting);
+  static constexpr std::size_t kMaxAlign = 8;
+  static_assert(kChunkBytes < kCutting);
+
+  static std::size_t Aligned(std::size_t place, std::size_t align) noexcept {
+    return (place + align - 1) & ~(align - 1);
+  }
+  char* ChunkStart() const noexcept { return reinterpret_cast<char*>(chunk_); }
 
   void Renew() {
     void* memory = ::operator new(kChunkBytes);
     Retire();
     chunk_ = new (memory) Chunk{kCutting};
-    next_ = static_cast<char*>(memory) + kFirstBlock;
-    end_ = static_cast<char*>(memory) + kChunkBytes;
+    next_ = static_cast<char*>(memory) + sizeof(Chunk);
   }
   // Hands the count of cut blocks to the chunk in one step, in place of its cutting count.
   void Retire() noexcept {
     if (chunk_)
       ReleaseChunk(chunk_, kCutting - cut_);
     chunk_ = nullptr;
-    next_ = end_ = nullptr;
+    next_ = nullptr;
     cut_ = 0;
   }
 
   Chunk* chunk_ = nullptr;
   char* next_ = nullptr;
-  char* end_ = nullptr;
   std::size_t cut_ = 0;
+};
+
+// Where a long member name lies: a block cut from a chunk and shared by the members of one
+// document that bear the name (a listing repeats a few names thousands of times), or a heap block
+// of one member's own.
+struct NameBlock {
+  static constexpr std::uint16_t kOwnBlock = std::numeric_limits<std::uint16_t>::max();
+  std::uint16_t place; // in its chunk, or kOwnBlock
+  std::uint16_t unused;
+  std::uint32_t size;
+
+  const char* Chars() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+  char* Chars() noexcept { return reinterpret_cast<char*>(this + 1); }
+  Chunk* ChunkOf() noexcept { return json::ChunkOf(this, place); }
+};
+static_assert(alignof(NameBlock) > 1, "kOwnBlock must be no place of a name, and the tag bit free");
+
+// A member's name in 8 bytes, so that a member takes 24 bytes instead of two values' 32: names
+// of up to 7 bytes inline (the first byte holds the length, shifted, and a 1 bit), longer ones
+// as a pointer to their NameBlock (whose alignment keeps that bit 0).
+class Name {
+public:
+  static constexpr std::size_t kInline = 7;
+
+  Name() noexcept = default;
+  // A name of its own: inline, or in a heap block.
+  explicit Name(std::string_view text) {
+    if (text.size() <= kInline) {
+      SetInline(text);
+      return;
+    }
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+      throw std::length_error("JSON member name too long");
+    }
+    auto* block = static_cast<NameBlock*>(::operator new(sizeof(NameBlock) + text.size()));
+    *block = {NameBlock::kOwnBlock, 0, static_cast<std::uint32_t>(text.size())};
+    std::memcpy(block->Chars(), text.data(), text.size());
+    SetBlock(block);
+  }
+  // One more owner of a block whose release is already counted.
+  static Name Shared(NameBlock* block) noexcept {
+    Name name;
+    name.SetBlock(block);
+    return name;
+  }
+  Name(Name&& other) noexcept : bits_(std::exchange(other.bits_, kEmpty)) {}
+  Name& operator=(Name&& other) noexcept {
+    Name incoming(std::move(other));
+    std::swap(bits_, incoming.bits_);
+    return *this;
+  }
+  Name(const Name&) = delete;
+  Name& operator=(const Name&) = delete;
+  ~Name() {
+    if (NameBlock* block = Block()) {
+      if (block->place == NameBlock::kOwnBlock)
+        ::operator delete(block);
+      else
+        ReleaseChunk(block->ChunkOf(), 1);
+    }
+  }
+
+  std::string_view Text() const noexcept {
+    if (const NameBlock* block = Block())
+      return {block->Chars(), block->size};
+    return {reinterpret_cast<const char*>(&bits_) + 1, static_cast<std::size_t>(bits_ & 0xFF) >> 1};
+  }
+
+  // Frees what the name holds, a shared block through the batch; the name is left empty.
+  void Release(ReleaseBatch& batch) noexcept {
+    if (NameBlock* block = Block()) {
+      if (block->place == NameBlock::kOwnBlock)
+        ::operator delete(block);
+      else
+        batch.Add(block->ChunkOf());
+    }
+    bits_ = kEmpty;
+  }
+
+private:
+  static_assert(std::endian::native == std::endian::little,
+                "the inline form keeps the length in the low byte");
+  static constexpr std::uint64_t kEmpty = 1; // inline, no bytes
+
+  NameBlock* Block() const noexcept {
+    return bits_ & 1 ? nullptr : reinterpret_cast<NameBlock*>(static_cast<std::uintptr_t>(bits_));
+  }
+  void SetInline(std::string_view text) noexcept {
+    bits_ = 0;
+    std::memcpy(reinterpret_cast<char*>(&bits_) + 1, text.data(), text.size());
+    bits_ |= (std::uint64_t{text.size()} << 1) | 1;
+  }
+  void SetBlock(NameBlock* block) noexcept {
+    bits_ = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+  }
+
+  std::uint64_t bits_ = kEmpty;
+};
+
+// The names of a document under construction: each long name is kept once in a chunk of names
+// whose count of owners goes up by one per member that bears it. A small table finds the names
+// kept last; a name not found there is kept again, and when the chunk is full the next one starts
+// with an empty table (a reference into a retired chunk could no longer be counted).
+class NameKeeper {
+public:
+  Name Keep(std::string_view text) {
+    if (text.size() <= Name::kInline)
+      return Name(text);
+    NameBlock*& slot = slots_[Slot(text)];
+    if (slot != nullptr && std::string_view(slot->Chars(), slot->size) == text) {
+      names_.Share();
+      return Name::Shared(slot);
+    }
+    const Chunk* const before = names_.Current();
+    const ChunkBlock block = names_.Allocate(sizeof(NameBlock) + text.size(), alignof(NameBlock));
+    if (block.data == nullptr)
+      return Name(text); // too long to share a chunk
+    if (names_.Current() != before)
+      slots_.fill(nullptr); // the names of the retired chunk are shared no more
+    auto* name = static_cast<NameBlock*>(block.data);
+    *name = {block.place, 0, static_cast<std::uint32_t>(text.size())};
+    std::memcpy(name->Chars(), text.data(), text.size());
+    slot = name;
+    return Name::Shared(name);
+  }
+
+private:
+  static constexpr int kSlotBits = 6;
+  // A hash of a name longer than 8 bytes from its length and its first and last 8 bytes.
+  static std::size_t Slot(std::string_view text) noexcept {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::memcpy(&first, text.data(), sizeof first);
+    std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
+    const std::uint64_t mixed =
+        (first * 0x9E3779B97F4A7C15ULL) ^ (last * 0xC2B2AE3D27D4EB4FULL) ^ text.size();
+    return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+  }
+
+  ChunkAllocator names_;
+  std::array<NameBlock*, std::size_t{1} << kSlotBits> slots_{};
 };
 
 // NUL bytes after the text. The reader looks at most three bytes past a character's lead byte
@@ -356,9 +503,10 @@ struct Value::Impl {
   static constexpr std::uint8_t kChunkBlock = 0xFE;
 
   struct Member {
-    Value name; // a String value, so short names stay inline too
     Value value;
+    Name name;
   };
+  static_assert(sizeof(Member) == 24);
 
   template <class T> static T* Slots(const Value& value) noexcept {
     return static_cast<T*>(value.rep_.large.data);
@@ -387,7 +535,7 @@ struct Value::Impl {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("JSON text value too long");
     }
-    ChunkBlock block = chunks ? chunks->Allocate(text.size()) : ChunkBlock{nullptr, 0};
+    ChunkBlock block = chunks ? chunks->Allocate(text.size(), 1) : ChunkBlock{nullptr, 0};
     const std::uint8_t mode = block.data ? kChunkText : kHeapText;
     if (!block.data)
       block.data = new char[text.size()];
@@ -412,8 +560,8 @@ struct Value::Impl {
   template <class T, class MakeSlot>
   static Value MakeContainer(Kind kind, std::size_t count, MakeSlot makeSlot,
                              ChunkAllocator* chunks = nullptr) {
-    ChunkBlock block =
-        chunks && count != 0 ? chunks->Allocate(count * sizeof(T)) : ChunkBlock{nullptr, 0};
+    ChunkBlock block = chunks && count != 0 ? chunks->Allocate(count * sizeof(T), alignof(T))
+                                            : ChunkBlock{nullptr, 0};
     const std::uint8_t mode = block.data ? kChunkBlock : kExactBlock;
     if (!block.data && count != 0)
       block.data = ::operator new(count * sizeof(T));
@@ -500,9 +648,18 @@ struct Value::Impl {
            (IsText(kind) && value.rep_.small.size > kInlineText);
   }
 
-  // Frees what the value holds, its children first; a chunk's blocks go into the batch. A
+  // The releases of one walk: values' blocks, and the shared names, which lie in chunks of their
+  // own (one batch each, so that a walk that meets both in turn still takes one step per run).
+  struct Releases {
+    ReleaseBatch values;
+    ReleaseBatch names;
+  };
+
+  // Frees what the value holds, its children first; a chunk's blocks go into the batches. A
   // block is added only once nothing in it is read any more, so no chunk can go early.
-  static void Release(Value& value, ReleaseBatch& batch) noexcept {
+
+  static void Release(Value& value, Releases& releases) noexcept {
+    ReleaseBatch& batch = releases.values;
     const auto release = [&](std::uint8_t mode) {
       if (mode == kChunkBlock)
         batch.Add(ChunkOf(value));
@@ -520,16 +677,15 @@ struct Value::Impl {
     case Kind::Array:
       for (Value& item : Items<Value>(value)) {
         if (OwnsHeap(item))
-          Release(item, batch);
+          Release(item, releases);
       }
       release(value.rep_.large.mode);
       break;
     case Kind::Object:
       for (Member& member : Items<Member>(value)) {
-        if (OwnsHeap(member.name))
-          Release(member.name, batch);
+        member.name.Release(releases.names);
         if (OwnsHeap(member.value))
-          Release(member.value, batch);
+          Release(member.value, releases);
       }
       release(value.rep_.large.mode);
       break;
@@ -551,7 +707,7 @@ struct Value::Impl {
     case Kind::Object: {
       const auto members = Items<Member>(value);
       return MakeContainer<Member>(Kind::Object, members.size(), [&](std::size_t i) {
-        return Member{Clone(members[i].name), Clone(members[i].value)};
+        return Member{Clone(members[i].value), Name(members[i].name.Text())};
       });
     }
     default:
@@ -634,11 +790,12 @@ struct Value::Impl {
     return out;
   }
 
-  // Cuts a container's items, stackSlots each, from the top of the builder's stack into a block
-  // of exactly their number, and pushes the container in their place.
+  // Cuts a container's last `count` values from the top of the builder's stack into a block of
+  // exactly their number, item i made by takeItem(i, value), and pushes the container in their
+  // place.
   template <class T, class TakeItem>
   static void EndContainer(TreeBuilder::State& state, Kind kind, std::size_t count,
-                           std::size_t stackSlots, TakeItem takeItem);
+                           TakeItem takeItem);
 
   // SAX handler for RapidJSON's reader: a TreeBuilder, and the nesting cap (deeper text stops
   // the reader, so it reads as malformed).
@@ -687,20 +844,22 @@ struct Value::Impl {
   };
 };
 
-// Finished values, and each object member's name (a String value) before its value.
+// Finished values, and the names of the members of the objects not yet ended.
 struct TreeBuilder::State {
   ChunkAllocator chunks;
+  NameKeeper nameKeeper;
   std::vector<Value> stack;
+  std::vector<Name> names;
 };
 
 template <class T, class TakeItem>
 void Value::Impl::EndContainer(TreeBuilder::State& state, Kind kind, std::size_t count,
-                               std::size_t stackSlots, TakeItem takeItem) {
-  assert(state.stack.size() >= count * stackSlots);
-  const std::size_t first = state.stack.size() - count * stackSlots;
+                               TakeItem takeItem) {
+  assert(state.stack.size() >= count);
+  const std::size_t first = state.stack.size() - count;
   Value* items = state.stack.data() + first;
   Value container = MakeContainer<T>(
-      kind, count, [&](std::size_t i) { return takeItem(items + i * stackSlots); }, &state.chunks);
+      kind, count, [&](std::size_t i) { return takeItem(i, items[i]); }, &state.chunks);
   state.stack.resize(first);
   state.stack.push_back(std::move(container));
 }
@@ -710,7 +869,7 @@ TreeBuilder::TreeBuilder() : state_(std::make_unique<State>()) {}
 TreeBuilder::~TreeBuilder() = default;
 
 void TreeBuilder::Key(std::string_view name) {
-  String(name);
+  state_->names.push_back(state_->nameKeeper.Keep(name));
 }
 
 void TreeBuilder::Add(Value&& value) {
@@ -726,15 +885,19 @@ void TreeBuilder::Number(std::string_view numberText) {
 }
 
 void TreeBuilder::EndObject(std::size_t memberCount) {
+  std::vector<Name>& names = state_->names;
+  assert(names.size() >= memberCount);
+  Name* const first = names.data() + names.size() - memberCount;
   Value::Impl::EndContainer<Value::Impl::Member>(
-      *state_, Kind::Object, memberCount, 2, [](Value* slots) {
-        return Value::Impl::Member{std::move(slots[0]), std::move(slots[1])};
+      *state_, Kind::Object, memberCount, [&](std::size_t i, Value& value) {
+        return Value::Impl::Member{std::move(value), std::move(first[i])};
       });
+  names.resize(names.size() - memberCount);
 }
 
 void TreeBuilder::EndArray(std::size_t elementCount) {
-  Value::Impl::EndContainer<Value>(*state_, Kind::Array, elementCount, 1,
-                                   [](Value* slots) { return std::move(slots[0]); });
+  Value::Impl::EndContainer<Value>(*state_, Kind::Array, elementCount,
+                                   [](std::size_t, Value& value) { return std::move(value); });
 }
 
 ValuePtr TreeBuilder::Result() {
@@ -746,8 +909,8 @@ Value::Value() noexcept : rep_{} {} // all-zero bytes: a null
 
 Value::~Value() {
   if (Impl::OwnsHeap(*this)) {
-    ReleaseBatch batch;
-    Impl::Release(*this, batch);
+    Impl::Releases releases;
+    Impl::Release(*this, releases);
   }
 }
 
@@ -843,8 +1006,8 @@ void Value::Add(std::string_view name, ValuePtr value) {
 
 void Value::Add(std::string_view name, Value&& value) {
   assert(IsObject());
-  Value memberName = Impl::MakeText(Kind::String, name);
-  new (Impl::GrowByOne<Impl::Member>(*this)) Impl::Member{std::move(memberName), std::move(value)};
+  Name memberName(name);
+  new (Impl::GrowByOne<Impl::Member>(*this)) Impl::Member{std::move(value), std::move(memberName)};
   ++rep_.large.size;
 }
 

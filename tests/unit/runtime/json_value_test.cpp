@@ -361,6 +361,69 @@ TEST(JsonValue, PartsTakenOutOfAParsedDocumentOutliveIt) {
             R"({"name":"item number 1500 of many","more":"a member added after parsing"})");
 }
 
+// Member names are kept three ways: short ones inline, longer ones once per document and
+// shared by every member bearing them, and very long ones in a block of their own. Names that
+// straddle those forms, collide in the document's table, or outnumber one block of names must
+// all read, write, move and free alike.
+TEST(JsonObject, NamesOfEveryLengthAndNumber) {
+  const std::string names[] = {
+      "",
+      "a",
+      "seven77",
+      "eight888",
+      "a\0nul in it"s,
+      "fourteen bytes",
+      "fifteen bytes!!",
+      "Çağrı Şirketi Ödeme",
+      std::string(9000, 'n'), // too long to share
+  };
+  std::string text = "[";
+  // Each name in many objects, and thousands of distinct long names, more than one block holds.
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& name : names)
+      text += "{" + Write(*Value::MakeString(name)) + ":" + std::to_string(round) + "},";
+  }
+  for (int i = 0; i < 6000; ++i)
+    text += R"({"a distinct member name number )" + std::to_string(i) + R"(":[1],"same":2},)";
+  text.back() = ']';
+
+  ForBothParses(text, [&](const ValuePtr& value) {
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(Write(*value), text);
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      const Value* object = value->At(std::size(names) + i);
+      SCOPED_TRACE(i);
+      EXPECT_EQ(object->MemberName(0), names[i]);
+      ASSERT_NE(object->Find(names[i]), nullptr);
+      EXPECT_EQ(object->Find(names[i])->Text(), "1");
+    }
+    EXPECT_EQ(value->At(value->Size() - 1)->MemberName(0), "a distinct member name number 5999");
+  });
+
+  // Objects taken out of the document keep their names after it is gone; names are added,
+  // removed and copied in the three forms too.
+  ValuePtr document = Parse(text);
+  ASSERT_NE(document, nullptr);
+  auto early = std::make_unique<Value>(std::move(*document->At(std::size(names) * 3)));
+  auto late = std::make_unique<Value>(std::move(*document->At(document->Size() - 1)));
+  auto longName = std::make_unique<Value>(std::move(*document->At(std::size(names) - 1)));
+  document.reset();
+  EXPECT_EQ(Write(*early), R"({"a distinct member name number 0":[1],"same":2})");
+  EXPECT_EQ(Write(*late), R"({"a distinct member name number 5999":[1],"same":2})");
+  EXPECT_EQ(longName->MemberName(0), names[std::size(names) - 1]);
+  for (const std::string& name : names)
+    late->Add(name, Value::MakeNumber("3"));
+  const ValuePtr copy = late->Clone();
+  EXPECT_NE(late->Remove("a distinct member name number 5999"), nullptr);
+  EXPECT_NE(late->Remove(names[std::size(names) - 1]), nullptr);
+  EXPECT_EQ(late->MemberName(0), "same");
+  EXPECT_EQ(late->MemberCount(), std::size(names));
+  EXPECT_EQ(copy->MemberName(0), "a distinct member name number 5999");
+  EXPECT_EQ(copy->MemberName(copy->MemberCount() - 1), names[std::size(names) - 1]);
+  early.reset();
+  EXPECT_EQ(Write(*copy->Clone()), Write(*copy));
+}
+
 TEST(JsonValue, CloneIsDeepAndMoveLeavesNull) {
   auto original = Parse(R"({"list":[{"name":"a name longer than inline"}],"n":7})");
   ASSERT_NE(original, nullptr);
