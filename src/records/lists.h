@@ -51,6 +51,7 @@ public:
   const T* at(std::size_t index) const { return items_.at(index).get(); }
   T* at(std::size_t index) { return items_.at(index).get(); }
 
+  void reserve(std::size_t count) { items_.reserve(count); }
   // Takes ownership; a null item is kept as a null entry.
   void Add(std::unique_ptr<T> item) { items_.push_back(std::move(item)); }
   // Frees the item and leaves a null entry in its place.

@@ -506,6 +506,7 @@ private:
       for (std::size_t i = 0; i < length; ++i)
         strings.push_back(converter_.StringFromJsonValue(value->At(i)));
     } else {
+      type.ops->reserve(list.get(), length);
       for (std::size_t i = 0; i < length; ++i) {
         type.ops->append(list.get(), Read(*type.item, value->At(i)));
         Free(*value->At(i));

@@ -56,6 +56,7 @@ struct TypeOps {
   void (*slotReset)(void* slot, void* object) noexcept;
   std::size_t (*size)(const void* list) noexcept;                  // record lists
   const void* (*at)(const void* list, std::size_t index) noexcept; // record lists
+  void (*reserve)(void* list, std::size_t count);                  // record lists
   void (*append)(void* list, void* item);                          // record lists; owns item
   void (*freeItem)(void* list, std::size_t index) noexcept;        // record lists
   std::vector<std::string>* (*strings)(void* list) noexcept;       // string lists
@@ -84,6 +85,7 @@ template <class T> struct Ops {
   static const void* At(const void* list, std::size_t index) noexcept {
     return (*static_cast<const T*>(list))[index];
   }
+  static void Reserve(void* list, std::size_t count) { static_cast<T*>(list)->reserve(count); }
   static void Append(void* list, void* item) {
     using Item = typename T::ItemType;
     static_cast<T*>(list)->Add(std::unique_ptr<Item>(static_cast<Item*>(item)));
@@ -101,16 +103,24 @@ template <class T>
 inline constexpr TypeOps kRecordOps{
     &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
     nullptr,         nullptr,          nullptr,          nullptr,
-    nullptr,         nullptr};
+    nullptr,         nullptr,          nullptr};
 template <class T>
 inline constexpr TypeOps kRecordListOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
-    &Ops<T>::Size,   &Ops<T>::At,      &Ops<T>::Append,  &Ops<T>::FreeItem,
-    nullptr,         nullptr};
+    &Ops<T>::Create,   &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
+    &Ops<T>::Size,     &Ops<T>::At,      &Ops<T>::Reserve, &Ops<T>::Append,
+    &Ops<T>::FreeItem, nullptr,          nullptr};
 template <class T>
-inline constexpr TypeOps kStringListOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset, nullptr,
-    nullptr,         nullptr,          nullptr,          &Ops<T>::Strings,   &Ops<T>::ConstStrings};
+inline constexpr TypeOps kStringListOps{&Ops<T>::Create,
+                                        &Ops<T>::Destroy,
+                                        &Ops<T>::SlotGet,
+                                        &Ops<T>::SlotReset,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        &Ops<T>::Strings,
+                                        &Ops<T>::ConstStrings};
 
 template <class T, std::size_t N>
 constexpr TypeInfo RecordType(std::string_view name, const MemberInfo (&members)[N]) {
