@@ -141,9 +141,10 @@ void BM_RecordsWrite(benchmark::State& state) {
 }
 
 void BM_RecordsReadWrite(benchmark::State& state) {
+  const std::string& text = InvoicesText(); // made before the timing, when run alone too
   const TJsonConverter converter;
   for (auto _ : state) {
-    std::unique_ptr<TInvoices> invoices = FromJson<TInvoices>(converter, InvoicesText());
+    std::unique_ptr<TInvoices> invoices = FromJson<TInvoices>(converter, text);
     benchmark::DoNotOptimize(ToJson(converter, invoices.get()));
   }
   SetThroughput(state);
