@@ -228,7 +228,9 @@ struct ChunkBlock {
 
 class ChunkAllocator {
 public:
-  ChunkAllocator() = default;
+  // The first chunk may be smaller, for blocks that a small document needs few of.
+  explicit ChunkAllocator(std::size_t firstChunkBytes = kChunkBytes) noexcept
+      : nextChunkBytes_(firstChunkBytes) {}
   ChunkAllocator(const ChunkAllocator&) = delete;
   ChunkAllocator& operator=(const ChunkAllocator&) = delete;
   ~ChunkAllocator() { Retire(); }
@@ -240,7 +242,7 @@ public:
     if (size > kLargestBlock)
       return {nullptr, 0};
     std::size_t place = Aligned(static_cast<std::size_t>(next_ - ChunkStart()), align);
-    if (chunk_ == nullptr || place + size > kChunkBytes) {
+    while (chunk_ == nullptr || place + size > chunkBytes_) { // a small first chunk may not do
       Renew();
       place = Aligned(static_cast<std::size_t>(next_ - ChunkStart()), align);
     }
@@ -265,7 +267,9 @@ private:
   char* ChunkStart() const noexcept { return reinterpret_cast<char*>(chunk_); }
 
   void Renew() {
-    void* memory = ::operator new(kChunkBytes);
+    void* memory = ::operator new(nextChunkBytes_);
+    chunkBytes_ = nextChunkBytes_;
+    nextChunkBytes_ = kChunkBytes;
     Retire();
     chunk_ = new (memory) Chunk{kCutting};
     next_ = static_cast<char*>(memory) + sizeof(Chunk);
@@ -281,6 +285,8 @@ private:
 
   Chunk* chunk_ = nullptr;
   char* next_ = nullptr;
+  std::size_t chunkBytes_ = 0;
+  std::size_t nextChunkBytes_;
   std::size_t cut_ = 0;
 };
 
@@ -410,6 +416,8 @@ public:
 
 private:
   static constexpr int kSlotBits = 6;
+  // A small document's long names fit this; a large one's then go to a full-size chunk.
+  static constexpr std::size_t kFirstNamesChunkBytes = 2048;
   // A hash of a name longer than 8 bytes from its length and its first and last 8 bytes.
   static std::size_t Slot(std::string_view text) noexcept {
     std::uint64_t first = 0;
@@ -421,7 +429,7 @@ private:
     return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
   }
 
-  ChunkAllocator names_;
+  ChunkAllocator names_{kFirstNamesChunkBytes};
   std::array<NameBlock*, std::size_t{1} << kSlotBits> slots_{};
 };
 
