@@ -50,17 +50,18 @@ struct MemberInfo {
 // Type-erased operations on one generated class T. A "slot" is the Owned<T> field that holds a
 // nested object of that type.
 struct TypeOps {
-  void* (*create)();
-  void (*destroy)(void* object) noexcept;
-  void* (*slotGet)(const void* slot) noexcept;
-  void (*slotReset)(void* slot, void* object) noexcept;
-  std::size_t (*size)(const void* list) noexcept;                  // record lists
-  const void* (*at)(const void* list, std::size_t index) noexcept; // record lists
-  void (*reserve)(void* list, std::size_t count);                  // record lists
-  void (*append)(void* list, void* item);                          // record lists; owns item
-  void (*freeItem)(void* list, std::size_t index) noexcept;        // record lists
-  std::vector<std::string>* (*strings)(void* list) noexcept;       // string lists
-  const std::vector<std::string>* (*constStrings)(const void* list) noexcept; // string lists
+  void* (*create)() = nullptr;
+  void (*destroy)(void* object) noexcept = nullptr;
+  void* (*slotGet)(const void* slot) noexcept = nullptr;
+  void (*slotReset)(void* slot, void* object) noexcept = nullptr;
+  std::size_t (*size)(const void* list) noexcept = nullptr;                  // record lists
+  const void* (*at)(const void* list, std::size_t index) noexcept = nullptr; // record lists
+  void (*reserve)(void* list, std::size_t count) = nullptr;                  // record lists
+  void (*append)(void* list, void* item) = nullptr;                    // record lists; owns item
+  void (*freeItem)(void* list, std::size_t index) noexcept = nullptr;  // record lists
+  std::vector<std::string>* (*strings)(void* list) noexcept = nullptr; // string lists
+  const std::vector<std::string>* (*constStrings)(const void* list) noexcept =
+      nullptr; // string lists
 };
 
 struct TypeInfo {
@@ -100,27 +101,27 @@ template <class T> struct Ops {
 };
 
 template <class T>
-inline constexpr TypeOps kRecordOps{
-    &Ops<T>::Create, &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
-    nullptr,         nullptr,          nullptr,          nullptr,
-    nullptr,         nullptr,          nullptr};
+inline constexpr TypeOps kRecordOps{.create = &Ops<T>::Create,
+                                    .destroy = &Ops<T>::Destroy,
+                                    .slotGet = &Ops<T>::SlotGet,
+                                    .slotReset = &Ops<T>::SlotReset};
 template <class T>
-inline constexpr TypeOps kRecordListOps{
-    &Ops<T>::Create,   &Ops<T>::Destroy, &Ops<T>::SlotGet, &Ops<T>::SlotReset,
-    &Ops<T>::Size,     &Ops<T>::At,      &Ops<T>::Reserve, &Ops<T>::Append,
-    &Ops<T>::FreeItem, nullptr,          nullptr};
+inline constexpr TypeOps kRecordListOps{.create = &Ops<T>::Create,
+                                        .destroy = &Ops<T>::Destroy,
+                                        .slotGet = &Ops<T>::SlotGet,
+                                        .slotReset = &Ops<T>::SlotReset,
+                                        .size = &Ops<T>::Size,
+                                        .at = &Ops<T>::At,
+                                        .reserve = &Ops<T>::Reserve,
+                                        .append = &Ops<T>::Append,
+                                        .freeItem = &Ops<T>::FreeItem};
 template <class T>
-inline constexpr TypeOps kStringListOps{&Ops<T>::Create,
-                                        &Ops<T>::Destroy,
-                                        &Ops<T>::SlotGet,
-                                        &Ops<T>::SlotReset,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        &Ops<T>::Strings,
-                                        &Ops<T>::ConstStrings};
+inline constexpr TypeOps kStringListOps{.create = &Ops<T>::Create,
+                                        .destroy = &Ops<T>::Destroy,
+                                        .slotGet = &Ops<T>::SlotGet,
+                                        .slotReset = &Ops<T>::SlotReset,
+                                        .strings = &Ops<T>::Strings,
+                                        .constStrings = &Ops<T>::ConstStrings};
 
 template <class T, std::size_t N>
 constexpr TypeInfo RecordType(std::string_view name, const MemberInfo (&members)[N]) {

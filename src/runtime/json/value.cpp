@@ -342,12 +342,8 @@ public:
   Name(const Name&) = delete;
   Name& operator=(const Name&) = delete;
   ~Name() {
-    if (NameBlock* block = Block()) {
-      if (block->place == NameBlock::kOwnBlock)
-        ::operator delete(block);
-      else
-        ReleaseChunk(block->ChunkOf(), 1);
-    }
+    ReleaseBatch batch;
+    Release(batch);
   }
 
   std::string_view Text() const noexcept {
