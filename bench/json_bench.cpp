@@ -295,6 +295,21 @@ void BM_OurWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_OurWrite)->Unit(benchmark::kMillisecond);
 
+// The host's form of a reply: the tree measured, then written as UTF-16 into a block of that
+// size, as each call's reply is.
+void BM_OurWriteUtf16(benchmark::State& state) {
+  const vx::json::ValuePtr tree = vx::json::Parse(InvoiceText());
+  std::u16string text(vx::json::Utf16Size(*tree), u'\0');
+  for (auto _ : state) {
+    const std::size_t units = vx::json::Utf16Size(*tree);
+    benchmark::DoNotOptimize(vx::json::WriteUtf16(*tree, text.data()));
+    if (units != text.size())
+      state.SkipWithError("the size changed between writes");
+  }
+  SetBytes(state, text.size() * sizeof(char16_t));
+}
+BENCHMARK(BM_OurWriteUtf16)->Unit(benchmark::kMillisecond);
+
 void BM_RapidJsonWriter(benchmark::State& state) {
   rapidjson::Document document;
   document.Parse(InvoiceText().data(), InvoiceText().size());

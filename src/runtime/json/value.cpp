@@ -144,6 +144,10 @@ template <> std::size_t WrittenStringSize<char16_t>(std::string_view text) noexc
   const char* p = text.data();
   const char* const end = p + text.size();
   for (;;) {
+    std::size_t quotes = 0;
+    const char* const blocks = text::runs::SkipQuotedAscii(p, end, quotes);
+    size += static_cast<std::size_t>(blocks - p) + quotes; // each escaped as two units
+    p = blocks;
     const char* const run = text::runs::RunEnd<Stop::JsonEscapeOrNonAscii>(p, end);
     size += static_cast<std::size_t>(run - p);
     if ((p = run) == end)

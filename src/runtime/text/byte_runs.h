@@ -3,6 +3,7 @@
 // (every x86-64, and 32-bit builds made for it) and eight at a time otherwise. The large texts of
 // a listing (UBL XML, names, addresses) are long runs of plain bytes, so these loops carry most of
 // the work of reading, writing and converting them. Loads stay inside [p, end).
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -99,6 +100,30 @@ template <Stop S, class OnStop> void ForEachStop(const char* p, const char* end,
 #endif
   for (p = RunEnd<S>(p, end); p != end; p = RunEnd<S>(p + 1, end))
     stop(p);
+}
+
+// Skips the whole sixteen-byte blocks at p that hold ASCII only and no control byte, so that
+// their only bytes a JSON string escapes are '"' and '\\'; adds the number of those to
+// `escapes` and returns where it stopped. It lets a count of a string's written length pass XML
+// full of quotes a block at a time. Without SSE2 it skips nothing.
+inline const char* SkipQuotedAscii(const char* p, const char* end, std::size_t& escapes) noexcept {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control =
+        _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    if ((_mm_movemask_epi8(block) | _mm_movemask_epi8(control)) != 0)
+      break;
+    const __m128i quote = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
+    escapes += static_cast<std::size_t>(__builtin_popcount(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quote, backslash)))));
+  }
+#else
+  (void)end;
+  (void)escapes;
+#endif
+  return p;
 }
 
 // Copies the run at the start of [p, end) that no byte of S ends (which must be ASCII) into out,
