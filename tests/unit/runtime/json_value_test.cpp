@@ -86,7 +86,8 @@ TEST(JsonWrite, Utf16IsTheTextConverted) {
                                 "\\\xE2\x82\xAC",
                                 "x\xF0",
                                 "\xF0\"",
-                                "ab\tcd"s};
+                                "ab\tcd"s,
+                                R"(<x a="1" b="\2" c=""/>)"};
   for (std::size_t width = 0; width <= 40; width += 7) {
     for (const std::string& piece : pieces) {
       for (const std::string& other : pieces) {
