@@ -144,9 +144,9 @@ template <> std::size_t WrittenStringSize<char16_t>(std::string_view text) noexc
   const char* p = text.data();
   const char* const end = p + text.size();
   for (;;) {
-    std::size_t quotes = 0;
-    const char* const blocks = text::runs::SkipQuotedAscii(p, end, quotes);
-    size += static_cast<std::size_t>(blocks - p) + quotes; // each escaped as two units
+    std::size_t escapes = 0; // '"' and '\\', each written as two units
+    const char* const blocks = text::runs::SkipQuotedAscii(p, end, escapes);
+    size += static_cast<std::size_t>(blocks - p) + escapes;
     p = blocks;
     const char* const run = text::runs::RunEnd<Stop::JsonEscapeOrNonAscii>(p, end);
     size += static_cast<std::size_t>(run - p);
@@ -665,7 +665,6 @@ struct Value::Impl {
 
   // Frees what the value holds, its children first; a chunk's blocks go into the batches. A
   // block is added only once nothing in it is read any more, so no chunk can go early.
-
   static void Release(Value& value, Releases& releases) noexcept {
     ReleaseBatch& batch = releases.values;
     const auto release = [&](std::uint8_t mode) {

@@ -48,6 +48,18 @@ template <Stop S> bool IsStop(unsigned char byte) noexcept {
 }
 
 #if defined(__SSE2__)
+// 0xFF for each control byte (below 0x20) of the sixteen, 0 for the others.
+inline __m128i ControlBytes(__m128i block) noexcept {
+  // byte <= 0x1F exactly when max(byte, 0x1F) == 0x1F (unsigned).
+  return _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+}
+
+// 0xFF for each '"' or '\\' of the sixteen, 0 for the others.
+inline __m128i QuoteBytes(__m128i block) noexcept {
+  return _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')),
+                      _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')));
+}
+
 // A mask with one bit per stopping byte of the sixteen.
 template <Stop S> int StopMask16(__m128i block) noexcept {
   if constexpr (S == Stop::NonAscii) {
@@ -55,12 +67,7 @@ template <Stop S> int StopMask16(__m128i block) noexcept {
   } else if constexpr (S == Stop::JsonEscapeOrNonAscii) {
     return StopMask16<Stop::NonAscii>(block) | StopMask16<Stop::JsonEscape>(block);
   } else {
-    // byte <= 0x1F exactly when max(byte, 0x1F) == 0x1F (unsigned).
-    const __m128i control =
-        _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-    const __m128i quote = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
-    const __m128i backslash = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
-    return _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash)));
+    return _mm_movemask_epi8(_mm_or_si128(ControlBytes(block), QuoteBytes(block)));
   }
 }
 #endif
@@ -110,14 +117,11 @@ inline const char* SkipQuotedAscii(const char* p, const char* end, std::size_t& 
 #if defined(__SSE2__)
   for (; end - p >= 16; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i control =
-        _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-    if ((_mm_movemask_epi8(block) | _mm_movemask_epi8(control)) != 0)
+    // A non-ASCII byte has its top bit set, and so has a control byte's 0xFF.
+    if (_mm_movemask_epi8(_mm_or_si128(block, detail::ControlBytes(block))) != 0)
       break;
-    const __m128i quote = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
-    const __m128i backslash = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
-    escapes += static_cast<std::size_t>(__builtin_popcount(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quote, backslash)))));
+    escapes += static_cast<std::size_t>(
+        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(detail::QuoteBytes(block)))));
   }
 #else
   (void)end;
