@@ -1,8 +1,8 @@
 #include "handlers/dispatcher.h"
 
 #include "client/api_client.h"
+#include "client/settings.h"
 #include "handlers/areas.h"
-#include "handlers/settings.h"
 #include "runtime/json/value.h"
 
 #include <exception>

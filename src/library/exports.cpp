@@ -1,8 +1,8 @@
 // The five C exports. Texts cross the boundary as NUL-terminated UTF-16 and are UTF-8 inside;
 // no exception crosses it: login and refresh answer null, the generic call JSON text.
 #include "client/login.h"
+#include "client/settings.h"
 #include "handlers/dispatcher.h"
-#include "handlers/settings.h"
 #include "runtime/json/value.h"
 #include "runtime/text/encoding.h"
 #include "vornexa/vornexa_api.h"

@@ -1,4 +1,4 @@
-#include "handlers/settings.h"
+#include "client/settings.h"
 #include "support/command_harness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Windows adapters where they differ from POSIX: code pages, the wide environment, the log's
 // code page and place, the time zones by Windows name, and the WinHTTP exchange settings.
 #include "client/file_logger.h"
-#include "handlers/settings.h"
+#include "client/settings.h"
 #include "platform/charset.h"
 #include "platform/environment.h"
 #include "platform/http_transport.h"

@@ -1,4 +1,4 @@
-#include "handlers/settings.h"
+#include "client/settings.h"
 
 #include "platform/environment.h"
 
