@@ -2,9 +2,11 @@
 """Checks the include direction of the layers under src/.
 
 library -> handlers -> client -> records -> runtime -> platform: a file may include from its own
-layer and the layers below it, never from one above. Only src/platform/ includes the platform's
-own headers (libcurl, iconv, the Windows and POSIX system headers), and only src/library/ the
-public C header. Prints "<file>:<line>: <reason>" for each breach and exits 1 if there is any.
+layer and from the layers its layer uses, all of them below it, never from one above. USES names
+them for each layer, so that a layer skips another only where the table says so (the handlers
+reach the platform only through the client). Only src/platform/ includes the platform's own
+headers (libcurl, iconv, the Windows and POSIX system headers), and only src/library/ the public
+C header. Prints "<file>:<line>: <reason>" for each breach and exits 1 if there is any.
 
 Usage: check_layers.py <src folder>
 """
@@ -14,6 +16,15 @@ import re
 import sys
 
 LAYERS = ["platform", "runtime", "records", "client", "handlers", "library"]
+# The layers below each layer that it may include from.
+USES = {
+    "platform": [],
+    "runtime": ["platform"],
+    "records": ["runtime"],
+    "client": ["records", "runtime", "platform"],
+    "handlers": ["client", "records", "runtime"],
+    "library": ["handlers", "client", "runtime"],
+}
 PUBLIC_HEADER_ROOT = "vornexa"
 # Headers that only the platform adapters may include.
 PLATFORM_HEADERS = re.compile(
@@ -28,6 +39,7 @@ SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".inc")
 def check_file(path, layer, display):
     """Returns the breaches of one file as "<display>:<line>: <reason>" texts."""
     rank = LAYERS.index(layer)
+    uses = ", ".join(USES[layer]) or "none"
     problems = []
     with open(path, encoding="utf-8", errors="replace") as stream:
         for number, line in enumerate(stream, 1):
@@ -39,6 +51,9 @@ def check_file(path, layer, display):
             if bracket == '"' and first in LAYERS and LAYERS.index(first) > rank:
                 problems.append(f"{display}:{number}: {layer} includes {target} from {first}, "
                                 "a layer above it")
+            elif bracket == '"' and first in LAYERS and first not in [layer] + USES[layer]:
+                problems.append(f"{display}:{number}: {layer} includes {target} from {first}, "
+                                f"a layer it does not use (it uses: {uses})")
             elif first == PUBLIC_HEADER_ROOT and layer != "library":
                 problems.append(f"{display}:{number}: {layer} includes the public header "
                                 f"{target}; only library does")

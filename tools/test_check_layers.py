@@ -23,7 +23,7 @@ class LayeringTest(unittest.TestCase):
                 stream.write(text)
         return check_layers.check_tree(self.folder.name)
 
-    def test_includes_from_own_and_lower_layers_pass(self):
+    def test_includes_from_own_and_used_layers_pass(self):
         self.assertEqual(self.tree({
             "library/exports.cpp": '#include "vornexa/vornexa_api.h"\n#include "handlers/x.h"\n',
             "handlers/x.h": '#include "client/y.h"\n#include "handlers/z.h"\n#include <string>\n',
@@ -44,6 +44,29 @@ class LayeringTest(unittest.TestCase):
             "runtime/a.h:2: runtime includes client/api_client.h from client, a layer above it",
             "records/c.inc:1: records includes handlers/areas.h from handlers, a layer above it",
         ])
+
+    def test_a_layer_skips_another_only_where_the_table_says(self):
+        self.assertEqual(self.tree({
+            "handlers/settings.cpp": '#include "client/a.h"\n#include "platform/environment.h"\n',
+            "client/settings.cpp": '#include "platform/environment.h"\n',
+            "records/e.cpp": '#include "platform/time_zone.h"\n',
+            "library/exports.cpp": '#include "records/records.h"\n#include "runtime/a.h"\n',
+        }), [
+            "records/e.cpp:1: records includes platform/time_zone.h from platform, a layer it "
+            "does not use (it uses: runtime)",
+            "handlers/settings.cpp:2: handlers includes platform/environment.h from platform, a "
+            "layer it does not use (it uses: client, records, runtime)",
+            "library/exports.cpp:1: library includes records/records.h from records, a layer it "
+            "does not use (it uses: handlers, client, runtime)",
+        ])
+
+    def test_the_table_names_only_layers_below(self):
+        self.assertEqual(sorted(check_layers.USES), sorted(check_layers.LAYERS))
+        for layer, used in check_layers.USES.items():
+            rank = check_layers.LAYERS.index(layer)
+            for lower in used:
+                with self.subTest(layer=layer, uses=lower):
+                    self.assertLess(check_layers.LAYERS.index(lower), rank)
 
     def test_platform_and_public_headers_stay_in_their_layers(self):
         problems = self.tree({
