@@ -1,5 +1,6 @@
 #include "runtime/json/value.h"
 #include "runtime/text/encoding.h"
+#include "support/utf8_pieces.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -67,27 +68,7 @@ TEST(JsonWrite, EscapesStringsPerRfc8259) {
 // converted, invalid bytes included, whatever a string's length and wherever its escapes and
 // multi-byte characters fall against the writer's 16-byte blocks.
 TEST(JsonWrite, Utf16IsTheTextConverted) {
-  const std::string pieces[] = {"",
-                                "a",
-                                "\"",
-                                "\\",
-                                "\n",
-                                "\x01",
-                                "\x1f",
-                                "\x7f",
-                                "Ç",
-                                "€",
-                                "😀",
-                                "\xF0\x9F\x98",
-                                "\xC3",
-                                "\xFF",
-                                "\xED\xA0\x80",
-                                "q\"Ğ",
-                                "\\\xE2\x82\xAC",
-                                "x\xF0",
-                                "\xF0\"",
-                                "ab\tcd"s,
-                                R"(<x a="1" b="\2" c=""/>)"};
+  const auto& pieces = test::TrickyUtf8Pieces();
   for (std::size_t width = 0; width <= 40; width += 7) {
     for (const std::string& piece : pieces) {
       for (const std::string& other : pieces) {

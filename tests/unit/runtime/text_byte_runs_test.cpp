@@ -1,5 +1,6 @@
 #include "runtime/text/byte_runs.h"
 #include "runtime/text/encoding.h"
+#include "support/utf8_pieces.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -80,17 +81,7 @@ TEST(ByteRuns, VisitsManyStopsInOrder) {
 }
 
 TEST(Utf16Length, CountsTheUnitsOfTheConversion) {
-  const std::string pieces[] = {"a",
-                                "Ç",
-                                "€",
-                                "😀",
-                                "\xF0\x9F\x98",
-                                "\xC3",
-                                "\xFF",
-                                "\xED\xA0\x80",
-                                "\xE0\x80\x80",
-                                "\xF4\x90\x80\x80",
-                                std::string(20, 'x')};
+  const auto& pieces = test::TrickyUtf8Pieces();
   for (const std::string& first : pieces) {
     for (const std::string& second : pieces) {
       for (const std::string& third : pieces) {
