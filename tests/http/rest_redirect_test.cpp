@@ -77,14 +77,21 @@ INSTANTIATE_TEST_SUITE_P(Statuses, RedirectStatus,
                                          RedirectCase{302, "PUT", "PUT", true},
                                          RedirectCase{303, "PUT", "GET", false}));
 
+// A loopback server answers `status` with `location`; the answer must come back as it is, after
+// one exchange.
+void ExpectReturnedUnfollowed(int status, const std::string& location,
+                              const std::string& method = "GET") {
+  SCOPED_TRACE(testing::Message() << status << " to " << testing::PrintToString(location)
+                                  << " after " << method);
+  TLoopbackServer server;
+  server.Route("/from", TReply::Redirect(status, location));
+  EXPECT_EQ(MakeRequest(method, server.Url("/from"))->Execute()->StatusCode(), status);
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
 TEST(Redirect, StatusesThatAreNoRedirectsAreReturned) {
-  for (const int status : {304, 305, 306}) {
-    SCOPED_TRACE(status);
-    TLoopbackServer server;
-    server.Route("/from", TReply::Redirect(status, "/to"));
-    EXPECT_EQ(MakeRequest("POST", server.Url("/from"))->Execute()->StatusCode(), status);
-    EXPECT_EQ(server.RequestCount(), 1u);
-  }
+  for (const int status : {304, 305, 306})
+    ExpectReturnedUnfollowed(status, "/to", "POST");
 }
 
 TEST(Redirect, FollowsFiveAndReturnsTheSixth) {
@@ -104,10 +111,7 @@ TEST(Redirect, FollowsFiveAndReturnsTheSixth) {
 }
 
 TEST(Redirect, WithoutLocationIsReturned) {
-  TLoopbackServer server;
-  server.Route("/from", TReply::Redirect(302, ""));
-  EXPECT_EQ(MakeRequest("GET", server.Url("/from"))->Execute()->StatusCode(), 302);
-  EXPECT_EQ(server.RequestCount(), 1u);
+  ExpectReturnedUnfollowed(302, "");
 }
 
 TEST(Redirect, RelativeLocationIsResolvedAgainstTheAnsweringUrl) {
@@ -142,25 +146,13 @@ TEST(Redirect, AnotherOriginReceivesNoCredentials) {
 
 TEST(Redirect, LocationWithAnotherSchemeIsNotFollowed) {
   for (const char* location :
-       {"ftp://127.0.0.1/x", "file:///etc/passwd", "mailto:a@b.c", "javascript:alert(1)"}) {
-    SCOPED_TRACE(location);
-    TLoopbackServer server;
-    server.Route("/from", TReply::Redirect(302, location));
-    const auto response = MakeRequest("GET", server.Url("/from"))->Execute();
-    EXPECT_EQ(response->StatusCode(), 302);
-    EXPECT_EQ(server.RequestCount(), 1u);
-  }
+       {"ftp://127.0.0.1/x", "file:///etc/passwd", "mailto:a@b.c", "javascript:alert(1)"})
+    ExpectReturnedUnfollowed(302, location);
 }
 
 TEST(Redirect, LocationWithControlCharactersOrWithoutHostIsNotFollowed) {
-  for (const std::string location : {"/t\x01o", "/to\x7F", "/t\to", "https:///to", "http:///"}) {
-    SCOPED_TRACE(testing::PrintToString(location));
-    TLoopbackServer server;
-    server.Route("/from", TReply::Redirect(302, location));
-    const auto response = MakeRequest("GET", server.Url("/from"))->Execute();
-    EXPECT_EQ(response->StatusCode(), 302);
-    EXPECT_EQ(server.RequestCount(), 1u);
-  }
+  for (const char* location : {"/t\x01o", "/to\x7F", "/t\to", "https:///to", "http:///"})
+    ExpectReturnedUnfollowed(302, location);
 }
 
 TEST(Redirect, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
@@ -175,9 +167,15 @@ TEST(Redirect, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
   }
 }
 
-// Scheme rules need an https origin; a scripted exchange stands in for the transport.
+// Scheme rules need an https origin; a scripted exchange stands in for the transport. The
+// request is a GET of https://a.test/x carrying the credential header "Header".
 class TScriptedRequest : public TRestRequest {
 public:
+  TScriptedRequest() {
+    SetUrl("https://a.test/x");
+    SetMethod("GET");
+    AddHeader("Header", "h");
+  }
   struct TAnswer : IRestResponse {
     int status;
     std::string location;
@@ -201,10 +199,20 @@ protected:
   }
 };
 
+// Every answer is a 302 to `location`, which must not be followed: the 302 comes back after one
+// exchange.
+void ExpectScripted302Unfollowed(const std::string& location) {
+  SCOPED_TRACE(testing::PrintToString(location));
+  TScriptedRequest request;
+  request.script = [&](const std::string&) -> std::pair<int, std::string> {
+    return {302, location};
+  };
+  EXPECT_EQ(request.Execute()->StatusCode(), 302);
+  EXPECT_EQ(request.urls, std::vector<std::string>{"https://a.test/x"});
+}
+
 TEST(Redirect, HttpsIsNeverLeftForHttp) {
   TScriptedRequest request;
-  request.SetUrl("https://a.test/x");
-  request.SetMethod("GET");
   request.script = [](const std::string& url) -> std::pair<int, std::string> {
     if (url == "https://a.test/x")
       return {302, "https://b.test/y"};
@@ -219,19 +227,8 @@ TEST(Redirect, HttpsIsNeverLeftForHttp) {
 // Found by fuzzing: the transport reads "https:/x.test/" as host x.test, while the URL has no
 // authority (and so no host) for the origin check.
 TEST(Redirect, LocationWithoutAHostIsNotFollowed) {
-  for (const char* location : {"https:/@a.test:443/y", "https:a.test/y", "https:///a.test/y"}) {
-    SCOPED_TRACE(location);
-    TScriptedRequest request;
-    request.SetUrl("https://a.test/x");
-    request.SetMethod("GET");
-    int exchanges = 0;
-    request.script = [&](const std::string&) -> std::pair<int, std::string> {
-      ++exchanges;
-      return {302, location};
-    };
-    EXPECT_EQ(request.Execute()->StatusCode(), 302);
-    EXPECT_EQ(exchanges, 1);
-  }
+  for (const char* location : {"https:/@a.test:443/y", "https:a.test/y", "https:///a.test/y"})
+    ExpectScripted302Unfollowed(location);
 }
 
 // Found by fuzzing: the transport reads a URL only up to a NUL, so "https://other.test\0@a.test/"
@@ -239,27 +236,12 @@ TEST(Redirect, LocationWithoutAHostIsNotFollowed) {
 TEST(Redirect, LocationWithAControlCharacterIsNotFollowed) {
   for (const std::string& location :
        {std::string("https://other.test\0@a.test/y", 28), std::string("https://a.test/\x01y"),
-        std::string("https://a.test/\x7Fy"), std::string("https://a.test/\ty")}) {
-    SCOPED_TRACE(testing::PrintToString(location));
-    TScriptedRequest request;
-    request.SetUrl("https://a.test/x");
-    request.SetMethod("GET");
-    request.AddHeader("Header", "h");
-    int exchanges = 0;
-    request.script = [&](const std::string&) -> std::pair<int, std::string> {
-      ++exchanges;
-      return {302, location};
-    };
-    EXPECT_EQ(request.Execute()->StatusCode(), 302);
-    EXPECT_EQ(exchanges, 1);
-  }
+        std::string("https://a.test/\x7Fy"), std::string("https://a.test/\ty")})
+    ExpectScripted302Unfollowed(location);
 }
 
 TEST(Redirect, SameOriginKeepsHeaderAcrossDefaultPortSpelling) {
   TScriptedRequest request;
-  request.SetUrl("https://a.test/x");
-  request.SetMethod("GET");
-  request.AddHeader("Header", "h");
   std::vector<bool> headerSeen;
   request.script = [&](const std::string& url) -> std::pair<int, std::string> {
     headerSeen.push_back(request.Headers().Find("Header") != nullptr);
