@@ -26,6 +26,8 @@ for name in $imports; do
   esac
 done
 echo "$dll: $(stat -c %s "$dll") bytes; exports: $exports; imports: $imports"
+# A 32-bit host links against the import library and the installed package.
+scripts/ci/windows-host-link.sh
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vornexa-wine.XXXXXX")
 export WINEPREFIX
