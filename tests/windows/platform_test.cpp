@@ -72,10 +72,11 @@ TEST(CodePages, SystemTextFlagsFitTheCodePage) {
     EXPECT_EQ(ToCodePageFlags(c.codePage), c.flags);
     // The flags chosen are ones the code page takes.
     char out[8];
-    if (::IsValidCodePage(c.codePage))
+    if (::IsValidCodePage(c.codePage)) {
       EXPECT_EQ(
           ::WideCharToMultiByte(c.codePage, c.flags, L"a", 1, out, sizeof out, nullptr, nullptr),
           1);
+    }
   }
 }
 
