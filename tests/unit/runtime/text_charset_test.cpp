@@ -58,34 +58,15 @@ TEST(Charset, LabelsDecodeAlikeOnEveryPlatform) {
       {"utf8", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF{}"},
       // UTF-16: a byte-order mark decides "UTF-16" (big-endian without one) and is read; the
       // spellings with a byte order keep it as U+FEFF.
-      {"UTF-16",
-       "\xFF\xFE"
-       "a\x00\x1F\x01"s,
-       "ağ"},
-      {"utf-16",
-       "\xFE\xFF\x00"
-       "a"s,
-       "a"},
-      {"utf16",
-       "\x00"
-       "a\x01\x1F"s,
-       "ağ"},
-      {"utf-16le",
-       "\xFF\xFE"
-       "a\x00"s,
-       "\xEF\xBB\xBF"
-       "a"},
+      {"UTF-16", "\xFF\xFE\x61\x00\x1F\x01"s, "ağ"},
+      {"utf-16", "\xFE\xFF\x00\x61"s, "a"},
+      {"utf16", "\x00\x61\x01\x1F"s, "ağ"},
+      {"utf-16le", "\xFF\xFE\x61\x00"s, "\xEF\xBB\xBF\x61"},
       {"UTF16LE", "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
       {"utf-16be", "\xD8\x3D\xDE\x00"s, "\xF0\x9F\x98\x80"},
-      {"utf-16le",
-       "\x00\xD8"
-       "a\x00"s,
-       r + "a"},                   // a lone surrogate
-      {"utf-16be", "\xD8\x3D", r}, // a pair cut at the end
-      {"utf-16le",
-       "a\x00"
-       "b"s,
-       "a" + r}, // an odd last byte
+      {"utf-16le", "\x00\xD8\x61\x00"s, r + "a"}, // a lone surrogate
+      {"utf-16be", "\xD8\x3D"s, r},               // a pair cut at the end
+      {"utf-16le", "\x61\x00\x62"s, "a" + r},     // an odd last byte
       {"utf-16be", "", ""},
       // Anything else is unknown, iconv's options included: the label is the server's text.
       {"x-no-such-charset", "a", std::nullopt},
