@@ -69,6 +69,42 @@ TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) 
   }
 }
 
+// An answer whose "Content-Type" names the charset.
+TReply InCharset(const std::string& charset, std::string body) {
+  TReply reply;
+  reply.body = std::move(body);
+  return reply.WithHeader("Content-Type", "application/json; charset=" + charset);
+}
+
+// A charset label reads alike on every platform, and every text it gives is valid Unicode.
+TEST_F(AnswerTextTest, CharsetLabelsReadAlikeEverywhere) {
+  const struct {
+    const char* charset;
+    std::string wire;
+    std::u16string text;
+  } cases[] = {
+      {"us-ascii", "caf\xE9", u"caf\xFFFD"}, // not "cafi"
+      {"ISO8859-9", "\xF0\xFD", u"\x011F\x0131"},
+      {"UTF8", "a\xF8\x88\x80\x80\x80z", u"a\xFFFD\xFFFD\xFFFD\xFFFD\xFFFDz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charset);
+    server_.Route(kCheckPath,
+                  InCharset(c.charset, R"({"status":true,"message":")" + c.wire + "\"}"));
+    EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)), CheckReply(c.text));
+  }
+  // iconv's options are no part of a charset's name: the label is the server's text.
+  for (const std::string charset : {"utf-8//IGNORE", "utf-8//TRANSLIT"}) {
+    SCOPED_TRACE(charset);
+    server_.Route(kCheckPath, InCharset(charset, R"({"status":true,"message":"a"})"));
+    EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
+              u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"Unknown charset "
+              u"\\\"" +
+                  std::u16string(charset.begin(), charset.end()) +
+                  u"\\\" in the response's Content-Type\"}");
+  }
+}
+
 // An empty body labelled compressed is an empty text, not an inflater's error: a refusal keeps
 // its status in the message, and an empty success is an answer that cannot be read.
 TEST_F(AnswerTextTest, EmptyCompressedBodyIsEmptyText) {

@@ -7,6 +7,7 @@
 #include "platform/http_transport.h"
 #include "platform/process.h"
 #include "platform/time_zone.h"
+#include "platform/windows/code_page.h"
 #include "support/loopback_server.h"
 
 #include <filesystem>
@@ -22,29 +23,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(CodePages, DecodeByTheirIanaNames) {
+// The labels are read by the table that every platform shares; here the code pages behind it.
+TEST(CodePages, DecodeEachByteOnItsOwn) {
   struct Case {
-    const char* charset;
+    TSingleByteCharset charset;
     std::string bytes;
     std::optional<std::string> text;
   };
+  const std::string r = "\xEF\xBF\xBD"; // U+FFFD
   const Case cases[] = {
-      {"windows-1254", "\xF0\xFD\xFE\xDD", "ğışİ"},
-      {"ISO-8859-9", "a\xF0", "ağ"},
-      {"iso-8859-1", "\xE9", "é"},
-      {"CP850", "\x82", "é"},
-      {"ibm437", "\x82", "é"},
-      {"us-ascii", "plain", "plain"},
-      {"koi8-r", "\xC1", "а"},
-      {"windows-1254", "", ""},
-      {"x-no-such-charset", "a", std::nullopt},
-      {"windows-", "a", std::nullopt},
-      {"windows-99999", "a", std::nullopt},
-      {"iso-8859-99", "a", std::nullopt},
+      {{"WINDOWS-1254", 1254}, "\xF0\xFD\xFE\xDD", "ğışİ"},
+      {{"US-ASCII", 20127}, "caf\xE9\x80", "caf" + r + r}, // not the look-alikes "i" and NUL
+      {{"WINDOWS-1252", 1252}, "\x81\x9F", r + "Ÿ"}, // Windows passes 0x81 through as a C1 control
+      {{"ISO-8859-3", 28593}, "\xA5\x81", r + "\xC2\x81"},     // Windows' placeholder for A5 is PUA
+      {{"ISO-8859-11", 874}, "\x80\xA1\xDB", "\xC2\x80ก" + r}, // not cp874's "€" at 0x80
+      {{"WINDOWS-1254", 1254}, "", ""},
+      {{"SHIFT_JIS", 932}, "a", std::nullopt},     // not a single-byte code page
+      {{"ISO-8859-10", 28600}, "a", std::nullopt}, // no such code page
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.charset);
+    SCOPED_TRACE(c.charset.name);
     EXPECT_EQ(DecodeCharset(c.charset, c.bytes), c.text);
+  }
+}
+
+// Windows refuses WC_NO_BEST_FIT_CHARS with ERROR_INVALID_FLAGS for UTF-8, the ANSI code page of
+// a system or host set to UTF-8; Wine accepts it, so the choice is what can be tested here.
+TEST(CodePages, SystemTextFlagsFitTheCodePage) {
+  const struct {
+    UINT codePage;
+    DWORD flags;
+  } cases[] = {
+      {1254, WC_NO_BEST_FIT_CHARS},
+      {1252, WC_NO_BEST_FIT_CHARS},
+      {932, WC_NO_BEST_FIT_CHARS},
+      {65001, 0},
+      {65000, 0},
+      {54936, 0},
+      {50220, 0},
+      {50229, 0},
+      {57002, 0},
+      {57011, 0},
+      {42, 0},
+      {57012, WC_NO_BEST_FIT_CHARS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    EXPECT_EQ(ToCodePageFlags(c.codePage), c.flags);
+    // The flags chosen are ones the code page takes.
+    char out[8];
+    if (::IsValidCodePage(c.codePage)) {
+      EXPECT_EQ(
+          ::WideCharToMultiByte(c.codePage, c.flags, L"a", 1, out, sizeof out, nullptr, nullptr),
+          1);
+    }
   }
 }
 

@@ -5,8 +5,9 @@
 
 namespace vx::platform {
 
-std::optional<std::string> DecodeCharset(std::string_view charset, std::string_view bytes) {
-  const std::string name(charset);
+std::optional<std::string> DecodeCharset(const TSingleByteCharset& charset,
+                                         std::string_view bytes) {
+  const std::string name(charset.name);
   iconv_t cd = ::iconv_open("UTF-8", name.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1))
     return std::nullopt;
@@ -23,7 +24,7 @@ std::optional<std::string> DecodeCharset(std::string_view charset, std::string_v
     out.append(buffer, static_cast<std::size_t>(next - buffer));
     if (rc != static_cast<std::size_t>(-1) || errno == E2BIG)
       continue;
-    // An unmappable byte, or an incomplete sequence at the end: substitute and go on.
+    // A byte the charset does not define: substitute it and go on.
     out += kReplacement;
     const std::size_t skip = errno == EILSEQ ? 1 : inLeft;
     in += skip;

@@ -1,92 +1,86 @@
-// Charsets through the Windows code pages: the IANA name is mapped to its code page number and
-// the bytes go through MultiByteToWideChar, which puts U+FFFD for bytes the code page lacks.
+// Single-byte charsets through the Windows code pages. Each byte is looked up on its own, so that
+// a byte the code page does not define can become U+FFFD, as iconv makes it on Linux, where
+// MultiByteToWideChar would put a placeholder or a look-alike.
 #include "platform/charset.h"
 
+#include "platform/windows/code_page.h"
 #include "platform/windows/wide_text.h"
 
 #include <array>
-#include <cctype>
-#include <charconv>
-#include <windows.h>
 
 namespace vx::platform {
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
+constexpr wchar_t kReplacement = L'\xFFFD';
+
+bool IsControlC1(unsigned c) {
+  return c >= 0x80 && c <= 0x9F;
 }
 
-// The number after prefix, when name is prefix followed by digits only.
-std::optional<unsigned> NumberAfter(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix) || name.size() == prefix.size())
-    return std::nullopt;
-  unsigned number = 0;
-  const char* end = name.data() + name.size();
-  const auto [ptr, ec] = std::from_chars(name.data() + prefix.size(), end, number);
-  if (ec != std::errc{} || ptr != end)
-    return std::nullopt;
-  return number;
+// The character a byte of the code page stands for, or U+FFFD when the code page does not define
+// it. A character that does not map back to the same byte is a best-fit look-alike ("us-ascii"
+// reads E9 as "i"), one in the Private Use Area is Windows' placeholder for an undefined byte, and
+// a C1 control is what Windows' own code pages pass undefined bytes 0x80 to 0x9F through as.
+wchar_t CharacterOf(UINT codePage, unsigned byte) {
+  const char in = static_cast<char>(byte);
+  wchar_t c = 0;
+  if (::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &in, 1, &c, 1) != 1)
+    return kReplacement;
+  char back = 0;
+  BOOL usedDefault = FALSE;
+  if (::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &c, 1, &back, 1, nullptr,
+                            &usedDefault) != 1 ||
+      usedDefault || back != in) {
+    return kReplacement;
+  }
+  const unsigned code = static_cast<unsigned>(c);
+  if ((code >= 0xE000 && code <= 0xF8FF) || IsControlC1(code))
+    return kReplacement;
+  return c;
 }
 
-struct TNamedCodePage {
-  std::string_view name;
-  unsigned codePage;
-};
-
-// Names whose code page number is not written in them.
-constexpr std::array kNamedCodePages{
-    TNamedCodePage{"us-ascii", 20127},
-    TNamedCodePage{"ascii", 20127},
-    TNamedCodePage{"latin1", 28591},
-    TNamedCodePage{"koi8-r", 20866},
-    TNamedCodePage{"koi8-u", 21866},
-    TNamedCodePage{"shift_jis", 932},
-    TNamedCodePage{"windows-31j", 932},
-    TNamedCodePage{"euc-jp", 20932},
-    TNamedCodePage{"iso-2022-jp", 50220},
-    TNamedCodePage{"gb2312", 936},
-    TNamedCodePage{"gbk", 936},
-    TNamedCodePage{"gb18030", 54936},
-    TNamedCodePage{"big5", 950},
-    TNamedCodePage{"euc-kr", 949},
-    TNamedCodePage{"ks_c_5601-1987", 949},
-    TNamedCodePage{"utf-8", CP_UTF8},
-};
-
-std::optional<unsigned> CodePageOf(std::string_view charset) {
-  const std::string name = Lower(charset);
-  for (const auto& row : kNamedCodePages) {
-    if (row.name == name)
-      return row.codePage;
+// What each byte of the charset stands for; std::nullopt when the system has no such single-byte
+// code page.
+std::optional<std::array<wchar_t, 256>> ByteTable(const TSingleByteCharset& charset) {
+  CPINFO info{};
+  if (!::GetCPInfo(charset.codePage, &info) || info.MaxCharSize != 1)
+    return std::nullopt;
+  // Every part of ISO 8859 has the C1 controls at 0x80 to 0x9F, whatever the code page that
+  // stands in for it has there (Thai code page 874, for ISO-8859-11, has "€" at 0x80).
+  const bool iso8859 = charset.name.starts_with("ISO-8859-");
+  std::array<wchar_t, 256> table{};
+  for (unsigned byte = 0; byte < table.size(); ++byte) {
+    table[byte] = iso8859 && IsControlC1(byte) ? static_cast<wchar_t>(byte)
+                                               : CharacterOf(charset.codePage, byte);
   }
-  // ISO-8859-n is code page 28590 + n; windows-n, cpn and ibmn are code page n.
-  if (const auto part = NumberAfter(name, "iso-8859-"); part && *part >= 1 && *part <= 15)
-    return 28590 + *part;
-  for (const std::string_view prefix : {"windows-", "cp", "ibm"}) {
-    if (const auto number = NumberAfter(name, prefix))
-      return number;
-  }
-  return std::nullopt;
+  return table;
 }
 
 } // namespace
 
-std::optional<std::string> DecodeCharset(std::string_view charset, std::string_view bytes) {
-  const std::optional<unsigned> codePage = CodePageOf(charset);
-  if (!codePage || !::IsValidCodePage(*codePage))
+std::optional<std::string> DecodeCharset(const TSingleByteCharset& charset,
+                                         std::string_view bytes) {
+  const auto table = ByteTable(charset);
+  if (!table)
     return std::nullopt;
-  if (bytes.empty())
-    return std::string();
-  const int size = static_cast<int>(bytes.size());
-  const int length = ::MultiByteToWideChar(*codePage, 0, bytes.data(), size, nullptr, 0);
-  if (length <= 0)
-    return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(*codePage, 0, bytes.data(), size, wide.data(), length);
+  std::wstring wide(bytes.size(), L'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    wide[i] = (*table)[static_cast<unsigned char>(bytes[i])];
   return Narrow(wide);
+}
+
+DWORD ToCodePageFlags(UINT codePage) {
+  switch (codePage) {
+  case 42:    // Symbol
+  case 54936: // GB18030
+  case 65000: // UTF-7
+  case 65001: // UTF-8
+    return 0;
+  default:
+    const bool iso2022 = codePage >= 50220 && codePage <= 50229;
+    const bool iscii = codePage >= 57002 && codePage <= 57011;
+    return iso2022 || iscii ? 0 : WC_NO_BEST_FIT_CHARS;
+  }
 }
 
 std::string ToSystemText(std::string_view utf8) {
@@ -94,13 +88,14 @@ std::string ToSystemText(std::string_view utf8) {
   if (wide.empty())
     return {};
   const int size = static_cast<int>(wide.size());
-  // No best-fit mapping: a character the code page lacks becomes its substitute character, not a
-  // look-alike ("ğ" is not written as "g").
-  constexpr DWORD kFlags = WC_NO_BEST_FIT_CHARS;
+  const UINT codePage = ::GetACP();
+  const DWORD flags = ToCodePageFlags(codePage);
   const int length =
-      ::WideCharToMultiByte(CP_ACP, kFlags, wide.data(), size, nullptr, 0, nullptr, nullptr);
+      ::WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0)
+    return {};
   std::string text(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_ACP, kFlags, wide.data(), size, text.data(), length, nullptr, nullptr);
+  ::WideCharToMultiByte(codePage, flags, wide.data(), size, text.data(), length, nullptr, nullptr);
   return text;
 }
 

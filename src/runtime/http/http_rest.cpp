@@ -1,8 +1,8 @@
 #include "runtime/http/http_rest.h"
 
-#include "platform/charset.h"
 #include "runtime/errors.h"
 #include "runtime/rest/ascii.h"
+#include "runtime/text/charset.h"
 #include "runtime/text/encoding.h"
 
 #include <algorithm>
@@ -139,16 +139,16 @@ const TBytes& THttpRestResponse::ContentAsBytes() {
   return bytes_;
 }
 
-// The charset the text is decoded by; "" for UTF-8.
+// The label of the charset the text is decoded by; "" for UTF-8.
 std::string THttpRestResponse::TextCharset() {
   std::string charset = CharsetOf(GetHeader("Content-Type"));
-  return EqualsIgnoreCase(charset, "utf-8") ? std::string() : charset;
+  return text::IsUtf8Label(charset) ? std::string() : charset;
 }
 
 std::string THttpRestResponse::Decode(std::string_view charset, std::string_view raw) {
   if (charset.empty())
     return text::RepairUtf8(raw);
-  if (auto decoded = platform::DecodeCharset(std::string(charset), raw))
+  if (auto decoded = text::DecodeCharset(charset, raw))
     return std::move(*decoded);
   throw EConvertError("Unknown charset \"" + std::string(charset) +
                       "\" in the response's Content-Type");

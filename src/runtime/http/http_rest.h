@@ -53,8 +53,8 @@ public:
                     std::unique_ptr<platform::IHttpTransport> client);
 
   int StatusCode() override { return response_.status; }
-  // Decoded by the "charset" of "Content-Type": none or "utf-8" (any case) as UTF-8, any other
-  // through the platform; EConvertError naming an unknown charset. A BOM is kept.
+  // Decoded by the "charset" of "Content-Type" (see text::DecodeCharset), as UTF-8 when there is
+  // none; always well-formed UTF-8. EConvertError naming an unknown charset. A UTF-8 BOM is kept.
   std::string ContentAsString() override;
   // Inflated once when "Content-Encoding" is exactly "gzip" or "deflate" (any case); any other
   // value, a list of encodings included, leaves the body as received. EConvertError for
