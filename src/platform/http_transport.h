@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct THttpRequest {
 // where it lies (the reader needs a few bytes of padding after the text).
 inline constexpr std::size_t kBodySpareBytes = 16;
 
+// The most a transport sets aside for a body before its bytes arrive. An announced length is
+// only the server's word: a few bytes announced as hundreds of megabytes must not take them from
+// the host (a 32-bit one has 2 GB of address space in all).
+inline constexpr std::size_t kFirstBodyBlock = std::size_t{1} << 20;
+
 struct THttpResponse {
   int status = 0;
   THeaderList headers; // of the final answer, in the order received
@@ -52,6 +58,12 @@ class EHttpTransportError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
+
+// Appends one piece of an answer's body as it arrives. The room grows by doubling, and with an
+// announced length (0: none) towards that length plus kBodySpareBytes, so that a truthful answer
+// ends in one block of its exact size with the spare bytes after it. A failed allocation raises
+// EHttpTransportError.
+void AppendBodyPiece(std::string& body, std::string_view piece, std::uint64_t announced);
 
 class IHttpTransport {
 public:

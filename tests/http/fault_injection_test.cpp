@@ -11,9 +11,19 @@
 #include "support/fault_server.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include <zlib.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vx::test {
 namespace {
@@ -175,6 +185,163 @@ TEST(FaultInjection, TenThousandHeadersEndCleanly) {
   else
     EXPECT_EQ(outcome.status, "error");
 }
+
+std::string Chunk(std::string_view data) {
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+  return size + std::string(data) + "\r\n";
+}
+
+// The body is what the answer's own framing says, whatever the system's HTTP stack passes on:
+// bytes after the announced length are not part of it, and a chunked body that stops before its
+// last chunk is cut, not whole.
+TEST(FaultInjection, BodyIsTakenByItsFraming) {
+  const std::string json = R"({"status":true,"message":"m"})";
+  const std::string chunkedHead = "HTTP/1.1 200 OK\r\nConnection: close\r\n"
+                                  "Content-Type: application/json\r\n"
+                                  "Transfer-Encoding: chunked\r\n\r\n";
+  const std::string halves = Chunk(json.substr(0, 10)) + Chunk(json.substr(10));
+  struct TCase {
+    const char* name;
+    std::string bytes;
+    bool whole;
+    // WinHTTP unframes chunks out of sight; under Wine a body cut between two chunks ends as if
+    // it were whole, and its API shows nothing by which the transport could tell.
+    bool betweenChunks = false;
+  };
+  const TCase cases[] = {
+      {"announced length", Answer("Content-Type: application/json\r\n", json), true},
+      {"bytes past the announced length",
+       Answer("Content-Type: application/json\r\n", json) + R"({"status":false})", true},
+      {"chunked", chunkedHead + halves + "0\r\n\r\n", true},
+      {"chunked, closed before the last chunk", chunkedHead + halves, false, true},
+      {"chunked, closed inside a chunk", chunkedHead + Chunk(json).substr(0, 20), false},
+      {"chunked, closed after a chunk's size", chunkedHead + Chunk(json).substr(0, 4), false},
+      {"chunked, closed inside the last chunk", chunkedHead + halves + "0\r\n", false, true},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.name);
+#ifdef _WIN32
+    if (test.betweenChunks)
+      continue;
+#endif
+    TFaultServer server(Sends(test.bytes));
+    const TOutcome outcome = RunGet(server.BaseUrl());
+    if (test.whole) {
+      EXPECT_EQ(outcome.status, "success");
+      EXPECT_EQ(outcome.message, "m");
+    } else {
+      EXPECT_EQ(outcome.status, "error");
+      EXPECT_FALSE(outcome.message.empty());
+    }
+  }
+}
+
+#ifndef _WIN32
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A figure of /proc/self/status in bytes ("VmSize", "VmPeak"), 0 when missing.
+std::size_t ProcessStatus(std::string_view name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':')
+      return std::strtoull(line.c_str() + name.size() + 1, nullptr, 10) * 1024;
+  }
+  return 0;
+}
+
+// Runs work in a forked child, which starts with its peak address space at its present size and
+// can take limits of its own, and returns the lines it wrote.
+std::vector<std::string> InChild(const std::function<std::vector<std::string>()>& work) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) {
+    ADD_FAILURE() << "pipe";
+    return {};
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    std::string text;
+    for (const std::string& line : work())
+      text += line + "\n";
+    for (std::string_view rest = text; !rest.empty();) {
+      const auto written = ::write(pipeEnds[1], rest.data(), rest.size());
+      if (written <= 0)
+        break;
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// A few bytes announced as 200,000,000 take no more room than a modest first block: the
+// announcement is only the server's word.
+TEST(FaultInjection, AnnouncedLengthReservesOnlyWhatArrives) {
+  TFaultServer server([](TFaultConnection& c) {
+    c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+           "Content-Length: 200000000\r\n\r\n{\"sta");
+  });
+  const auto lines = InChild([&server] {
+    const std::size_t before = ProcessStatus("VmSize");
+    const TOutcome outcome = RunGet(server.BaseUrl());
+    const std::size_t growth = ProcessStatus("VmPeak") - before;
+    return std::vector<std::string>{outcome.status, outcome.message, std::to_string(growth)};
+  });
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "error");
+  EXPECT_NE(lines[1].find("199999995 bytes remaining"), std::string::npos) << lines[1];
+  EXPECT_LT(std::stoull(lines[2]), 32u << 20) << "peak address space grew by " << lines[2];
+}
+
+// An answer that cannot be held ends its own call with a clear error, and the next call on the
+// same thread goes through.
+TEST(FaultInjection, FailedAllocationLeavesTheThreadAbleToCall) {
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer ends the process instead of failing an allocation";
+  TFaultServer huge([](TFaultConnection& c) {
+    constexpr std::size_t kLength = 200'000'000;
+    c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(kLength) + "\r\n\r\n");
+    const std::string block(1 << 20, ' ');
+    for (std::size_t sent = 0; sent < kLength && c.Send(block); sent += block.size()) {
+    }
+  });
+  TFaultServer normal(
+      Sends(Answer("Content-Type: application/json\r\n", R"({"status":true,"message":"m"})")));
+  const auto lines = InChild([&] {
+    const rlimit limit{ProcessStatus("VmSize") + (48u << 20), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const TOutcome failed = RunGet(huge.BaseUrl());
+    const TOutcome next = RunGet(normal.BaseUrl());
+    return std::vector<std::string>{failed.status, failed.message, next.status, next.message};
+  });
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "error");
+  EXPECT_TRUE(lines[1].starts_with("Out of memory for the response body after ")) << lines[1];
+  EXPECT_EQ(lines[2], "success") << lines[3];
+  EXPECT_EQ(lines[3], "m");
+}
+#endif
 
 TEST(FaultInjection, InvalidUtf8InTheBody) {
   TFaultServer server(Sends(Answer("Content-Type: application/json; charset=utf-8\r\n",

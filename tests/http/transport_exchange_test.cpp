@@ -4,7 +4,10 @@
 #include "runtime/http/http_rest.h"
 #include "support/loopback_server.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -148,6 +151,33 @@ TEST(Exchange, BodyAboveTheLimitIsRefused) {
   } catch (const EHttpTransportError& e) {
     EXPECT_NE(std::string(e.what()).find("limit of 1024 bytes"), std::string::npos) << e.what();
   }
+}
+
+// A body's room grows with the bytes that arrive: towards an announced length, never to it at
+// once, and a truthful answer ends in one block of its size with the spare bytes after it.
+TEST(Exchange, BodyRoomGrowsWithWhatArrives) {
+  const std::string piece(16384, 'x');
+  for (const std::uint64_t announced : {std::uint64_t{0}, std::uint64_t{3'000'000}}) {
+    SCOPED_TRACE(announced);
+    std::string body;
+    while (body.size() < 3'000'000) {
+      const std::size_t length = std::min<std::size_t>(piece.size(), 3'000'000 - body.size());
+      platform::AppendBodyPiece(body, std::string_view(piece).substr(0, length), announced);
+      ASSERT_LE(body.capacity(), std::max(platform::kFirstBodyBlock, 2 * body.size()));
+    }
+    if (announced != 0) {
+      EXPECT_GE(body.capacity(), body.size() + platform::kBodySpareBytes);
+      EXPECT_LT(body.capacity(), body.size() + 64);
+    }
+  }
+  std::string claimed;
+  platform::AppendBodyPiece(claimed, "{\"a\"", 200'000'000);
+  EXPECT_EQ(claimed, "{\"a\"");
+  EXPECT_LE(claimed.capacity(), platform::kFirstBodyBlock);
+  // More than announced: the room grows as without an announcement.
+  std::string excess;
+  platform::AppendBodyPiece(excess, piece, 100);
+  EXPECT_EQ(excess, piece);
 }
 
 TEST(Exchange, OnlyHttpAndHttpsAreSpoken) {

@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <curl/curl.h>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <string_view>
 
 namespace vx::platform {
 namespace {
@@ -50,10 +53,12 @@ private:
   }
   ~TShare() { curl_share_cleanup(handle_); }
 
-  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+  // Called from inside libcurl: a lock that fails (only on misuse, such as a deadlock) ends the
+  // process rather than unwinding through C frames.
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) noexcept {
     static_cast<TShare*>(self)->locks_[static_cast<std::size_t>(data)].lock();
   }
-  static void Unlock(CURL*, curl_lock_data data, void* self) {
+  static void Unlock(CURL*, curl_lock_data data, void* self) noexcept {
     static_cast<TShare*>(self)->locks_[static_cast<std::size_t>(data)].unlock();
   }
 
@@ -128,49 +133,68 @@ struct TSink {
   CURL* easy;
   THttpResponse* response;
   std::size_t maxBodyBytes;
+  std::uint64_t announced = 0; // the answer's Content-Length, 0 when none
   bool tooLarge = false;
+  // What a callback raised. Nothing may leave a callback through libcurl's C frames: the
+  // thread's multi handle would stay marked as inside a callback and refuse every later
+  // transfer. The callback ends the transfer instead, and Send raises it afterwards.
+  std::exception_ptr failure = nullptr;
 };
 
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp) {
+// Runs a callback's work; an exception ends the transfer (a count other than length does).
+template <class TWork> std::size_t Guarded(TSink& sink, std::size_t length, TWork&& work) noexcept {
+  try {
+    return work();
+  } catch (...) {
+    sink.failure = std::current_exception();
+    return length == 0 ? 1 : 0;
+  }
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp) noexcept {
   auto& sink = *static_cast<TSink*>(userp);
   const std::size_t length = size * count;
-  auto& body = sink.response->body;
-  if (length > sink.maxBodyBytes - body.size()) {
-    sink.tooLarge = true;
-    return 0; // aborts the transfer
-  }
-  // A body of announced length is taken into one block, instead of one grown (and copied) by
-  // doubling.
-  if (body.empty()) {
-    curl_off_t announced = -1;
-    if (curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-        announced > 0 && static_cast<std::uint64_t>(announced) <= sink.maxBodyBytes) {
-      body.reserve(static_cast<std::size_t>(announced) + kBodySpareBytes);
+  return Guarded(sink, length, [&]() -> std::size_t {
+    auto& body = sink.response->body;
+    if (length > sink.maxBodyBytes - body.size()) {
+      sink.tooLarge = true;
+      return 0; // aborts the transfer
     }
-  }
-  body.append(data, length);
-  return length;
+    if (body.empty()) {
+      curl_off_t announced = -1;
+      sink.announced = curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                         &announced) == CURLE_OK &&
+                               announced > 0
+                           ? static_cast<std::uint64_t>(announced)
+                           : 0;
+    }
+    AppendBodyPiece(body, std::string_view(data, length), sink.announced);
+    return length;
+  });
 }
 
 // Header lines arrive one per call, for every answer of the exchange (interim 1xx answers
 // included): a status line starts the list afresh, so only the final answer's headers remain.
-std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* userp) {
-  auto& headers = static_cast<TSink*>(userp)->response->headers;
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* userp) noexcept {
+  auto& sink = *static_cast<TSink*>(userp);
   const std::size_t length = size * count;
-  std::string_view line(data, length);
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-    line.remove_suffix(1);
-  if (line.starts_with("HTTP/")) {
-    headers.clear();
-  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-      value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-      value.remove_suffix(1);
-    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-  }
-  return length;
+  return Guarded(sink, length, [&]() -> std::size_t {
+    auto& headers = sink.response->headers;
+    std::string_view line(data, length);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+      line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+      headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+      std::string_view value = line.substr(colon + 1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+      headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return length;
+  });
 }
 
 struct TEasyDeleter {
@@ -253,6 +277,13 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
   }
 
   const CURLcode rc = Perform(h);
+  if (sink.failure) {
+    try {
+      std::rethrow_exception(sink.failure);
+    } catch (const std::bad_alloc&) {
+      throw EHttpTransportError("Out of memory while receiving the response");
+    }
+  }
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     throw EHttpTransportError("Response body exceeds the limit of " +
                               std::to_string(request.maxBodyBytes) + " bytes");

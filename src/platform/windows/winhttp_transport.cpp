@@ -5,6 +5,10 @@
 #include "platform/http_transport.h"
 #include "platform/windows/wide_text.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <windows.h>
 #include <winhttp.h>
@@ -133,36 +137,70 @@ THeaderList ParseHeaders(std::wstring_view raw) {
   return headers;
 }
 
+// The value of the answer's first header of that name (ASCII letter case ignored), or none.
+const std::string* FindHeader(const THeaderList& headers, std::string_view name) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  const auto found = std::find_if(headers.begin(), headers.end(), [&](const auto& header) {
+    return std::equal(header.first.begin(), header.first.end(), name.begin(), name.end(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+  });
+  return found == headers.end() ? nullptr : &found->second;
+}
+
+// The answer's Content-Length; none when absent, not a number, or overridden by a transfer
+// coding (chunked), whose own framing then gives the length.
+std::optional<std::uint64_t> AnnouncedLength(const THeaderList& headers) {
+  const std::string* text = FindHeader(headers, "Content-Length");
+  if (text == nullptr || text->empty() || FindHeader(headers, "Transfer-Encoding") != nullptr)
+    return std::nullopt;
+  std::uint64_t length = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), length);
+  if (error != std::errc() || end != text->data() + text->size())
+    return std::nullopt;
+  return length;
+}
+
+[[noreturn]] void FailTooLarge(std::size_t limit) {
+  throw EHttpTransportError("Response body exceeds the limit of " + std::to_string(limit) +
+                            " bytes");
+}
+
+// The body is read by the answer's own framing, not by how much the system's HTTP stack hands
+// over: bytes after the announced length are not part of it (some stacks pass them on), and a
+// body that ends before its announced length fails (some stacks end a cut body as if it were
+// whole). A chunked body is unframed by WinHTTP itself, out of sight: one cut inside a chunk
+// fails there, but one cut between two chunks ends under some stacks (Wine's) as if it were
+// whole, and nothing in the API tells the two apart.
 void ReadBody(HINTERNET request, const THttpRequest& sent, THttpResponse& response) {
   auto& body = response.body;
-  DWORD announced = 0;
-  DWORD size = sizeof announced;
-  const bool hasLength = ::WinHttpQueryHeaders(
-      request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
-      WINHTTP_HEADER_NAME_BY_INDEX, &announced, &size, WINHTTP_NO_HEADER_INDEX);
-  if (hasLength && announced <= sent.maxBodyBytes)
-    body.reserve(std::size_t{announced} + kBodySpareBytes);
-  // WinHTTP ends a body cut off by the peer as if it were whole; a length that an answer with
-  // a body announced must be met.
-  const bool bodyExpected = sent.method != "HEAD" && response.status != 204 &&
-                            response.status != 304 && response.status >= 200;
+  const std::optional<std::uint64_t> length = AnnouncedLength(response.headers);
+  const bool hasLength = length.has_value();
+  const std::uint64_t announced = length.value_or(0);
+  const bool bodyExpected =
+      response.status != 204 && response.status != 304 && response.status >= 200;
+  if (hasLength && announced > sent.maxBodyBytes && bodyExpected)
+    FailTooLarge(sent.maxBodyBytes);
   char chunk[65536];
   for (;;) {
+    DWORD wanted = sizeof chunk;
+    if (hasLength) {
+      if (body.size() >= announced)
+        return;
+      wanted = static_cast<DWORD>(std::min<std::uint64_t>(wanted, announced - body.size()));
+    }
     DWORD read = 0;
-    Check(::WinHttpReadData(request, chunk, sizeof chunk, &read), "WinHttpReadData");
+    Check(::WinHttpReadData(request, chunk, wanted, &read), "WinHttpReadData");
     if (read == 0) {
-      if (hasLength && bodyExpected && body.size() < announced) {
+      if (hasLength && bodyExpected) {
         throw EHttpTransportError("Transfer closed with " +
                                   std::to_string(announced - body.size()) +
                                   " bytes remaining to read");
       }
       return;
     }
-    if (read > sent.maxBodyBytes - body.size()) {
-      throw EHttpTransportError("Response body exceeds the limit of " +
-                                std::to_string(sent.maxBodyBytes) + " bytes");
-    }
-    body.append(chunk, read);
+    if (read > sent.maxBodyBytes - body.size())
+      FailTooLarge(sent.maxBodyBytes);
+    AppendBodyPiece(body, std::string_view(chunk, read), hasLength ? announced : 0);
   }
 }
 
