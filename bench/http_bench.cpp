@@ -4,6 +4,7 @@
 #include "client/api_client.h"
 #include "client/login.h"
 #include "runtime/http/http_rest.h"
+#include "support/compress.h"
 #include "support/loopback_server.h"
 
 #include <benchmark/benchmark.h>
@@ -184,7 +185,7 @@ struct TCase {
 void RunLogin(benchmark::State& state, TCase c, bool library) {
   std::string body = LoginAnswer(c.answerBytes);
   if (c.gzip)
-    body = vx::test::GzipBytes(body);
+    body = vx::test::Compress(body, vx::test::CompressedForm::Gzip);
   const std::string encoding = c.gzip ? "gzip" : "";
   std::unique_ptr<TBenchServer<httplib::Server>> plain;
   std::unique_ptr<TBenchServer<httplib::SSLServer>> tls;

@@ -8,6 +8,7 @@
 #include "runtime/http/http_rest.h"
 #include "runtime/json/value.h"
 #include "support/command_harness.h"
+#include "support/compress.h"
 #include "support/fault_server.h"
 
 #include <chrono>
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <zlib.h>
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -82,20 +82,6 @@ TOutcome RunGet(const std::string& baseUrl) {
   return outcome;
 }
 
-std::string Compress(std::string_view plain, int windowBits) {
-  z_stream zs{};
-  deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&zs, plain.size()), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-  zs.avail_in = static_cast<uInt>(plain.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  return out;
-}
-
 std::string Answer(std::string_view headers, std::string_view body) {
   return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
          "\r\n" + std::string(headers) + "\r\n" + std::string(body);
@@ -145,8 +131,9 @@ TEST(FaultInjection, SlowDripBelowTheProgressLimitIsCutOff) {
 
 TEST(FaultInjection, TruncatedAndCorruptCompressedBodies) {
   const std::string plain = R"({"status":true,"message":")" + std::string(5000, 'x') + "\"}";
-  for (const auto& [encoding, windowBits] : {std::pair{"gzip", 31}, std::pair{"deflate", 15}}) {
-    const std::string whole = Compress(plain, windowBits);
+  for (const auto& [encoding, form] :
+       {std::pair{"gzip", CompressedForm::Gzip}, std::pair{"deflate", CompressedForm::Zlib}}) {
+    const std::string whole = Compress(plain, form);
     std::string corrupt = whole;
     corrupt[corrupt.size() / 2] ^= 0x55;
     corrupt[corrupt.size() / 2 + 1] ^= 0x55;
@@ -165,7 +152,8 @@ TEST(FaultInjection, TruncatedAndCorruptCompressedBodies) {
 }
 
 TEST(FaultInjection, BodyInflatingPastTheLimitIsRefused) {
-  const std::string bomb = Compress(std::string(kMaxResponseBodyBytes + 4096, ' '), 31);
+  const std::string bomb =
+      Compress(std::string(kMaxResponseBodyBytes + 4096, ' '), CompressedForm::Gzip);
   TFaultServer server(Sends(Answer("Content-Encoding: gzip\r\n", bomb)));
   const TOutcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");

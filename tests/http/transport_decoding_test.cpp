@@ -1,11 +1,11 @@
 // Response decoding: inflating compressed bodies and decoding charsets, over real exchanges.
 #include "runtime/errors.h"
 #include "runtime/http/http_rest.h"
+#include "support/compress.h"
 #include "support/loopback_server.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace vx {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(Decoding, GzipAndDeflateInAnyLetterCaseAreInflated) {
 }
 
 TEST_F(Decoding, OtherEncodingsAndListsAreLeftAsReceived) {
-  const std::string gzip = test::GzipBytes("{}");
+  const std::string gzip = test::Compress("{}", test::CompressedForm::Gzip);
   for (const char* encoding : {"gzip, identity", "deflate,gzip", "br", "identity", "x-gzip"}) {
     SCOPED_TRACE(encoding);
     TReply reply;
@@ -60,14 +60,14 @@ TEST_F(Decoding, OtherEncodingsAndListsAreLeftAsReceived) {
 }
 
 TEST_F(Decoding, CorruptCompressedBodyIsAClearError) {
-  const std::string gzip = test::GzipBytes(LargeText());
+  const std::string gzip = test::Compress(LargeText(), test::CompressedForm::Gzip);
   const struct {
     const char* encoding;
     std::string body;
   } cases[] = {
       {"gzip", gzip.substr(0, gzip.size() / 2)}, // truncated
       {"gzip", "not compressed at all"},
-      {"gzip", test::ZlibBytes("{}")}, // the other format
+      {"gzip", test::Compress("{}", test::CompressedForm::Zlib)}, // the other format
       {"deflate", gzip},
   };
   for (const auto& c : cases) {
@@ -177,17 +177,8 @@ TEST_F(Decoding, UnknownCharsetIsNamedInTheError) {
 // deflate block of 1 MiB, repeated (a full flush makes every block alike). It has no end: only
 // the size limit can stop the inflater with a message about the limit.
 std::string GzipZerosWithoutEnd(std::size_t mebibytes) {
-  z_stream zs{};
-  deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-  std::string zeros(1 << 20, '\0');
-  std::string block(deflateBound(&zs, zeros.size()) + 16, '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(zeros.data());
-  zs.avail_in = static_cast<uInt>(zeros.size());
-  zs.next_out = reinterpret_cast<Bytef*>(block.data());
-  zs.avail_out = static_cast<uInt>(block.size());
-  deflate(&zs, Z_FULL_FLUSH);
-  block.resize(zs.total_out);
-  deflateEnd(&zs);
+  const std::string block = test::Compress(std::string(1 << 20, '\0'),
+                                           test::CompressedForm::RawDeflate, test::StreamEnd::Open);
   std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
   for (std::size_t i = 0; i < mebibytes; ++i)
     out += block;

@@ -1,6 +1,7 @@
 #include "support/loopback_server.h"
 
 #include "runtime/rest/ascii.h"
+#include "support/compress.h"
 #include "support/socket.h"
 
 #include <atomic>
@@ -11,29 +12,9 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <zlib.h>
 
 namespace vx::test {
 namespace {
-
-std::string Compress(std::string_view plain, int windowBits) {
-  z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
-    throw std::runtime_error("deflateInit2 failed");
-  }
-  std::string out(deflateBound(&zs, plain.size()), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-  zs.avail_in = static_cast<uInt>(plain.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END)
-    throw std::runtime_error("deflate failed");
-  return out;
-}
 
 // A connected socket, closed when it goes.
 class TSocket {
@@ -255,7 +236,8 @@ TReply TReply::Redirect(int status, std::string location) {
 
 TReply TReply::Compressed(std::string_view encoding, std::string_view plain) {
   TReply reply;
-  reply.body = EqualsIgnoreCase(encoding, "gzip") ? GzipBytes(plain) : ZlibBytes(plain);
+  reply.body = Compress(plain, EqualsIgnoreCase(encoding, "gzip") ? CompressedForm::Gzip
+                                                                  : CompressedForm::Zlib);
   return reply.WithHeader("Content-Encoding", std::string(encoding));
 }
 
@@ -281,13 +263,6 @@ TReply TReply::Raw(std::string bytes) {
 TReply& TReply::WithHeader(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
   return *this;
-}
-
-std::string GzipBytes(std::string_view plain) {
-  return Compress(plain, 15 + 16);
-}
-std::string ZlibBytes(std::string_view plain) {
-  return Compress(plain, 15);
 }
 
 struct TLoopbackServer::Impl {

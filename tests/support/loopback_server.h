@@ -73,10 +73,6 @@ struct TReply {
   TReply& WithHeader(std::string name, std::string value);
 };
 
-// gzip (RFC 1952) and zlib (RFC 1950) streams of a text, for building bodies by hand.
-std::string GzipBytes(std::string_view plain);
-std::string ZlibBytes(std::string_view plain);
-
 class TLoopbackServer {
 public:
   using THandler = std::function<TReply(const TRecordedRequest&)>;

@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "platform/time_zone.h"
 #include "platform/windows/code_page.h"
+#include "support/compress.h"
 #include "support/loopback_server.h"
 
 #include <filesystem>
@@ -168,7 +169,7 @@ TEST(WinHttpExchange, RedirectsAndCompressionArePassedThroughUntouched) {
 
   request.url = server.Url("/packed");
   const THttpResponse packed = CreateHttpTransport()->Send(request);
-  const std::string gzip = test::GzipBytes("plain text");
+  const std::string gzip = test::Compress("plain text", test::CompressedForm::Gzip);
   EXPECT_EQ(std::string(packed.body.begin(), packed.body.end()), gzip);
   EXPECT_EQ(server.Requests().back().Header("Accept-Encoding"), std::nullopt);
 }
