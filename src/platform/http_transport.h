@@ -59,9 +59,10 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Appends one piece of an answer's body as it arrives. The room grows by doubling, and with an
-// announced length (0: none) towards that length plus kBodySpareBytes, so that a truthful answer
-// ends in one block of its exact size with the spare bytes after it. A failed allocation raises
+// Appends one piece of an answer's body as it arrives. The room grows by half of itself (at least
+// to what the piece needs), and with an announced length (0: none) starts at up to
+// kFirstBodyBlock and ends at that length plus kBodySpareBytes, so that a truthful answer ends in
+// one block of its exact size with the spare bytes after it. A failed allocation raises
 // EHttpTransportError.
 void AppendBodyPiece(std::string& body, std::string_view piece, std::uint64_t announced);
 
