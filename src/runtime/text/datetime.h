@@ -31,13 +31,17 @@ DateTimeParts DecodeDateTime(TDateTime value);
 TDateTime LocalToUtc(TDateTime local);
 TDateTime UtcToLocal(TDateTime utc);
 
-// "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time (always 24 characters).
+// "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time: 24 characters for the years
+// 0000 to 9999, the others with a sign and six digits ("+010000-01-01T04:59:59.999Z"). It fails
+// only for a local time that has no instant (EInvalidLocalTime).
 std::string DateTimeToISOUtc(TDateTime local);
 std::string DateToISO(TDateTime value);
 std::string TimeToISO(TDateTime value);
 
-// ISO-8601 text to a local date-time. Empty text gives 0. Throws EConvertError
-// "Value %s is not a valid datetime" or "Invalid argument to time encode".
+// ISO-8601 text to a local date-time. Empty text gives 0. A text without a zone has a year from
+// 0001 to 9999; one with a zone may also have the year 0000 or an expanded year, within 10^8
+// days of 1970. Throws EConvertError "Value %s is not a valid datetime" or "Invalid argument to
+// time encode".
 TDateTime ISOToDateTime(std::string_view text);
 TDateTime ISOToDate(std::string_view text);
 
