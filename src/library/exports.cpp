@@ -4,6 +4,7 @@
 #include "client/settings.h"
 #include "handlers/dispatcher.h"
 #include "runtime/json/value.h"
+#include "runtime/text/datetime.h"
 #include "runtime/text/encoding.h"
 #include "vornexa/vornexa_api.h"
 
@@ -78,12 +79,14 @@ VornexaChar* ErrorReplyToHost(const char* message) noexcept {
 } // namespace
 } // namespace vx
 
+// Every export call looks the local zone up once, however many date-times it converts.
 extern "C" {
 
 VORNEXA_API VornexaChar* VORNEXA_CALL VornexaLogin(const VornexaChar* userName,
                                                    const VornexaChar* password,
                                                    unsigned char isTest) {
   try {
+    const vx::text::LocalZoneScope zone;
     return vx::TokenToHost(vx::LoginAccessToken(vx::GetEnvironmentBaseUrl(isTest),
                                                 vx::FromHost(userName), vx::FromHost(password)));
   } catch (...) {
@@ -93,6 +96,7 @@ VORNEXA_API VornexaChar* VORNEXA_CALL VornexaLogin(const VornexaChar* userName,
 
 VORNEXA_API VornexaChar* VORNEXA_CALL VornexaTestLogin(void) {
   try {
+    const vx::text::LocalZoneScope zone;
     // Without a configured test account nothing is sent.
     const std::optional<std::string> account = vx::TestAccount();
     if (!account)
@@ -106,6 +110,7 @@ VORNEXA_API VornexaChar* VORNEXA_CALL VornexaTestLogin(void) {
 VORNEXA_API VornexaChar* VORNEXA_CALL VornexaRefreshToken(const VornexaChar* refreshToken,
                                                           unsigned char isTest) {
   try {
+    const vx::text::LocalZoneScope zone;
     return vx::TokenToHost(
         vx::RefreshAccessToken(vx::GetEnvironmentBaseUrl(isTest), vx::FromHost(refreshToken)));
   } catch (...) {
@@ -118,6 +123,7 @@ VORNEXA_API VornexaChar* VORNEXA_CALL VornexaApiCall(const VornexaChar* method,
                                                      const VornexaChar* jsonParams,
                                                      unsigned char isTest) {
   try {
+    const vx::text::LocalZoneScope zone;
     const vx::json::ValuePtr reply =
         vx::HandleApiCall(vx::FromHost(method), vx::FromHost(token), vx::FromHost(jsonParams),
                           vx::GetEnvironmentBaseUrl(isTest));

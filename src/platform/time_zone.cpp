@@ -4,6 +4,31 @@
 #include <algorithm>
 
 namespace vx::platform {
+namespace {
+
+// Plain values only: a thread-local object with a destructor would keep a Windows DLL loaded
+// (and a thread that ends after the host unloads it would wait on the loader for ever).
+thread_local int scopeDepth = 0;
+thread_local bool zoneLookedUp = false;
+
+} // namespace
+
+TimeZoneLookupScope::TimeZoneLookupScope() noexcept {
+  if (scopeDepth++ == 0)
+    zoneLookedUp = false;
+}
+
+TimeZoneLookupScope::~TimeZoneLookupScope() {
+  --scopeDepth;
+}
+
+bool TakeZoneLookup() noexcept {
+  if (scopeDepth == 0)
+    return true;
+  const bool due = !zoneLookedUp;
+  zoneLookedUp = true;
+  return due;
+}
 
 LocalTimeInfo FindLocalTimeOffset(std::int64_t localSeconds) {
   // Every real offset is less than a day, so the UTC instant of this wall-clock time lies within a

@@ -2,6 +2,7 @@
 // again, end to end: nothing that is not JSON goes out, and nothing the service sent is lost.
 #include "abi/host.h"
 #include "support/loopback_server.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -28,9 +29,10 @@ const Case kCases[] = {
      u"a valid datetime\"}"},
     {"a date-time whose UTC year has five digits", u"Dealer_CreateActivation",
      u"{\"activationDate\":\"9999-12-31T23:59:59-12:00\"}",
-     "/api/IntegrationFirma/CreateActivation", "{}", std::nullopt,
-     u"{\"status\":\"error\",\"method\":\"CreateActivation\",\"message\":\"Date-time in the "
-     u"year 10000 has no ISO-8601 text: the years run from 0001 to 9999\"}"},
+     "/api/IntegrationFirma/CreateActivation", "{}",
+     R"({"activationDate":"+010000-01-01T11:59:59.000Z"})",
+     u"{\"status\":\"success\",\"method\":\"CreateActivation\",\"response\":{},"
+     u"\"message\":\"Activation created successfully\"}"},
     {"a number too large for a double in parameters", u"OutboxInvoice_Create",
      u"{\"itemDto\":[{\"currencyRate\":9e308}]}", "/api/IntegrationGidenFatura/Create", "{}",
      std::nullopt,
@@ -68,6 +70,40 @@ TEST(RecordValues, TravelAsValidJsonAndWhole) {
     const auto requests = server.Requests();
     EXPECT_EQ(requests.size() > before ? std::optional(requests.back().body) : std::nullopt,
               c.body);
+  }
+}
+
+// The service's "no date", 0001-01-01 00:00 local time, lies in the year 0 in UTC east of
+// Greenwich, and its last day's last instant in the year 10000 west of it: a log answered with
+// either reaches the host whole, its date-time written with that year.
+TEST(RecordValues, DateTimesBeyondFourDigitYearsReachTheHost) {
+  struct Case {
+    const char* zone;
+    const char* answered;
+    const char16_t* written;
+  };
+  const Case cases[] = {
+#ifdef _WIN32
+      {"Europe/Istanbul", "0001-01-01T00:00:00", u"0000-12-31T22:00:00.000Z"},
+#else
+      {"Europe/Istanbul", "0001-01-01T00:00:00", u"0000-12-31T22:04:08.000Z"},
+#endif
+      {"America/New_York", "9999-12-31T23:59:59.9999999", u"+010000-01-01T04:59:59.999Z"},
+      {"UTC", "0001-01-01T00:00:00", u"0001-01-01T00:00:00.000Z"},
+  };
+  TLoopbackServer server;
+  EndpointEnvironment environment(server.BaseUrl(), server.BaseUrl());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ScopedTimeZone zone(c.zone);
+    server.Route("/api/IntegrationGidenFatura/GetLogs",
+                 TReply::Json(std::string(R"({"data":[{"eventDateTime":")") + c.answered +
+                              R"(","logType":"Info"}]})"));
+    EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_GetLogs", u"t", u"{\"ettn\":\"E1\"}", 0)),
+              u"{\"status\":\"success\",\"method\":\"GetLogs\",\"response\":{\"data\":[{"
+              u"\"eventDateTime\":\"" +
+                  std::u16string(c.written) +
+                  u"\",\"logType\":\"Info\"}]},\"message\":\"Logs retrieved successfully\"}");
   }
 }
 

@@ -16,6 +16,7 @@ inline const char* PlatformZoneName(const char* zone) {
       {"Europe/Istanbul", "Turkey Standard Time"},
       {"Europe/Berlin", "W. Europe Standard Time"},
       {"Europe/Dublin", "GMT Standard Time"},
+      {"America/New_York", "Eastern Standard Time"},
       {"UTC", "UTC"},
   };
   for (const auto& row : kNames) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,7 @@ int OffsetAt(std::int64_t utcSeconds) {
 
 // The last answers for some instants, so that the date-times of a long listing, which repeat
 // and cluster, do not each pay the zone lookups again. Valid only for the zone they were
-// computed in: FollowTz empties them when TZ changes.
+// computed in: FollowTz empties them when the zone changes.
 template <class Result> class TMemo {
 public:
   void Clear() noexcept { entries_ = {}; }
@@ -43,35 +44,57 @@ private:
   std::array<Entry, std::size_t{1} << kSlotBits> entries_{};
 };
 
-thread_local TMemo<int> utcOffsets;
-thread_local TMemo<LocalTimeInfo> localOffsets;
+// The zone that the process applied last, with the answers found under it. localtime_r applies
+// the zone of the last tzset() of any thread, so there is one record for the process and every
+// thread sees what the C library does.
+struct TZoneState {
+  std::recursive_mutex mutex; // LocalTimeOffset asks UtcOffsetAt under it
+  bool applied = false;       // tzset() has run for `tz`
+  std::optional<std::string> tz;
+  TMemo<int> utcOffsets;
+  TMemo<LocalTimeInfo> localOffsets;
+};
+
+TZoneState& ZoneState() {
+  static TZoneState state;
+  return state;
+}
 
 // Follows TZ as it is now, not as it was at the first call. tzset() re-reads the zone file on
 // every call while TZ is unset, a file-system lookup per date-time conversion, so it runs only
-// when TZ differs from what this thread saw last; the memos of this thread are emptied then.
-void FollowTz() {
-  thread_local bool known = false;
-  thread_local std::optional<std::string> seen;
+// when TZ differs from what the process applied last, whichever thread applied it; the answers
+// are emptied then.
+void FollowTz(TZoneState& zoneState) {
   const char* tz = std::getenv("TZ");
-  if (known && (tz ? seen && *seen == tz : !seen))
+  if (zoneState.applied && (tz ? zoneState.tz && *zoneState.tz == tz : !zoneState.tz))
     return;
-  known = true;
-  seen = tz ? std::optional<std::string>(tz) : std::nullopt;
+  zoneState.applied = true;
+  zoneState.tz = tz ? std::optional<std::string>(tz) : std::nullopt;
   tzset();
-  utcOffsets.Clear();
-  localOffsets.Clear();
+  zoneState.utcOffsets.Clear();
+  zoneState.localOffsets.Clear();
+}
+
+// The memo's answer under the zone looked up for this conversion (see TimeZoneLookupScope).
+template <class Result, class Compute>
+Result Answer(TMemo<Result> TZoneState::*memo, std::int64_t seconds, Compute compute) {
+  TZoneState& zoneState = ZoneState();
+  const std::lock_guard lock(zoneState.mutex);
+  if (TakeZoneLookup())
+    FollowTz(zoneState);
+  return (zoneState.*memo).Get(seconds, compute);
 }
 
 } // namespace
 
 int UtcOffsetAt(std::int64_t utcSeconds) {
-  FollowTz();
-  return utcOffsets.Get(utcSeconds, OffsetAt);
+  return Answer(&TZoneState::utcOffsets, utcSeconds, OffsetAt);
 }
 
 LocalTimeInfo LocalTimeOffset(std::int64_t localSeconds) {
-  FollowTz();
-  return localOffsets.Get(localSeconds, FindLocalTimeOffset);
+  // The offsets that it is worked out from are found under the zone it looked up.
+  const TimeZoneLookupScope scope;
+  return Answer(&TZoneState::localOffsets, localSeconds, FindLocalTimeOffset);
 }
 
 } // namespace vx::platform

@@ -9,6 +9,7 @@
 #include "platform/windows/wide_text.h"
 
 #include <map>
+#include <mutex>
 #include <windows.h>
 
 namespace vx::platform {
@@ -18,8 +19,10 @@ namespace {
 constexpr std::int64_t kFileTimeEpoch = 11644473600;
 // The Gregorian calendar, weekdays included, repeats every 400 years.
 constexpr std::int64_t kFourCenturies = 146097LL * 86400;
-// Instants from here on are a year clear of FILETIME's start.
+// Instants from here on are a year clear of FILETIME's start, and up to here far from its end
+// (the year 30828).
 constexpr std::int64_t kEarliest = -kFileTimeEpoch + 366 * 86400;
+constexpr std::int64_t kLatest = kEarliest + 70 * kFourCenturies;
 
 SYSTEMTIME ToSystemTime(std::int64_t seconds) {
   const auto ticks = static_cast<std::uint64_t>(seconds + kFileTimeEpoch) * 10'000'000u;
@@ -67,15 +70,14 @@ bool FindZone(const std::wstring& key, DYNAMIC_TIME_ZONE_INFORMATION& zone) {
   return false;
 }
 
-// The zone in force for this thread, with its rules per year read once: looking them up reads
-// the registry, far too slow for every date-time conversion.
+// The zone that the process applied last, with its rules per year read once: looking them up
+// reads the registry, far too slow for every date-time conversion. One for the process, so every
+// thread answers for the same zone; a plain static, since a thread-local object with a destructor
+// would keep the DLL loaded.
 class TZoneRules {
 public:
-  static TZoneRules& Current() {
-    thread_local TZoneRules rules;
-    rules.Follow();
-    return rules;
-  }
+  // LocalTimeOffset asks UtcOffsetAt under it.
+  std::recursive_mutex& Mutex() { return mutex_; }
 
   const TIME_ZONE_INFORMATION& ForYear(WORD year) {
     auto found = years_.find(year);
@@ -89,7 +91,6 @@ public:
     return found->second;
   }
 
-private:
   // Follows TZ and the system's zone as they are now. The zone that TZ names is looked up only
   // when TZ changes (that enumerates the registry's zones).
   void Follow() {
@@ -107,6 +108,7 @@ private:
     Use(system, std::wstring(L"system:") + system.TimeZoneKeyName);
   }
 
+private:
   void Use(const DYNAMIC_TIME_ZONE_INFORMATION& zone, std::wstring source) {
     if (source == source_)
       return;
@@ -127,6 +129,7 @@ private:
     return rules;
   }
 
+  std::recursive_mutex mutex_;
   std::wstring variable_;
   bool named_ = false;
   DYNAMIC_TIME_ZONE_INFORMATION namedZone_{};
@@ -135,14 +138,26 @@ private:
   std::map<WORD, TIME_ZONE_INFORMATION> years_;
 };
 
+TZoneRules& Zone() {
+  static TZoneRules zone;
+  return zone;
+}
+
 } // namespace
 
 int UtcOffsetAt(std::int64_t utcSeconds) {
-  // Years before FILETIME's start are taken at the same day four centuries later.
+  // Years outside FILETIME's range are taken at the same day some four centuries on: the calendar
+  // repeats, and the zone's rules are its earliest or latest ones there.
   while (utcSeconds < kEarliest)
     utcSeconds += kFourCenturies;
+  while (utcSeconds > kLatest)
+    utcSeconds -= kFourCenturies;
   const SYSTEMTIME utc = ToSystemTime(utcSeconds);
-  const TIME_ZONE_INFORMATION& rules = TZoneRules::Current().ForYear(utc.wYear);
+  TZoneRules& zone = Zone();
+  const std::lock_guard lock(zone.Mutex());
+  if (TakeZoneLookup())
+    zone.Follow();
+  const TIME_ZONE_INFORMATION& rules = zone.ForYear(utc.wYear);
   SYSTEMTIME local{};
   if (!::SystemTimeToTzSpecificLocalTime(&rules, &utc, &local))
     return -rules.Bias * 60;
@@ -150,6 +165,8 @@ int UtcOffsetAt(std::int64_t utcSeconds) {
 }
 
 LocalTimeInfo LocalTimeOffset(std::int64_t localSeconds) {
+  // The offsets that it is worked out from are found under the zone it looked up.
+  const TimeZoneLookupScope scope;
   return FindLocalTimeOffset(localSeconds);
 }
 

@@ -62,10 +62,16 @@ std::int64_t ToLinearMs(TDateTime value) {
   if (!std::isfinite(value) || std::fabs(value) > kMaxAbsDays) {
     throw EConvertError("Date-time value out of range");
   }
-  const auto total =
-      static_cast<std::int64_t>(std::llround(value * static_cast<double>(kMsPerDay)));
-  const std::int64_t days = total / kMsPerDay;
-  const std::int64_t timeOfDay = (total < 0 ? -total : total) % kMsPerDay;
+  // The whole days and the fraction apart: taking the integral part off is exact, so far from
+  // 1899 the milliseconds are as near as the value holds them, not those of a rounded product.
+  const double wholeDays = std::trunc(value);
+  auto days = static_cast<std::int64_t>(wholeDays);
+  auto timeOfDay =
+      static_cast<std::int64_t>(std::llround(std::fabs(value - wholeDays) * kMsPerDay));
+  if (timeOfDay == kMsPerDay) {
+    days += value < 0 ? -1 : 1;
+    timeOfDay = 0;
+  }
   return days * kMsPerDay + timeOfDay;
 }
 
@@ -92,9 +98,20 @@ char* PutDigits(char* out, int value, int width) {
   return std::copy(digits, end, out);
 }
 
+// The years 0000 to 9999 with four digits; others in ISO 8601's expanded form, a sign and six
+// digits ("+010000", "-000001"), as ECMAScript writes them. The reader takes both, so every
+// instant has a text that reads back to it.
+char* PutYear(char* out, int year) {
+  if (year >= 0 && year <= 9999)
+    return PutDigits(out, year, 4);
+  if (year > 0)
+    *out++ = '+';
+  return PutDigits(out, year, 6);
+}
+
 // "yyyy-mm-dd"
 char* PutDate(char* out, const DateTimeParts& parts) {
-  out = PutDigits(out, parts.year, 4);
+  out = PutYear(out, parts.year);
   *out++ = '-';
   out = PutDigits(out, parts.month, 2);
   *out++ = '-';
@@ -115,20 +132,9 @@ char* PutTime(char* out, const DateTimeParts& parts) {
 // Room for the longest "yyyy-mm-ddThh:nn:ss.zzzZ" that a date-time in range can give.
 constexpr std::size_t kMaxIsoChars = 48;
 
-// The parts of a date-time that is to be written as ISO-8601 text, whose four-digit years run
-// from 0001 to 9999: text outside them could not be read back.
-DateTimeParts WritableParts(TDateTime value) {
-  const DateTimeParts parts = DecodeDateTime(value);
-  if (parts.year < 1 || parts.year > 9999) {
-    throw EConvertError("Date-time in the year " + std::to_string(parts.year) +
-                        " has no ISO-8601 text: the years run from 0001 to 9999");
-  }
-  return parts;
-}
-
 // "yyyy-mm-ddThh:nn:ss.zzz" followed by the suffix.
 std::string LocalText(TDateTime value, std::string_view suffix = {}) {
-  const DateTimeParts parts = WritableParts(value);
+  const DateTimeParts parts = DecodeDateTime(value);
   char text[kMaxIsoChars];
   char* out = PutDate(text, parts);
   *out++ = 'T';
@@ -170,15 +176,23 @@ bool Accept(std::string_view text, std::size_t& pos, char c) {
   return true;
 }
 
-// "yyyy-mm-dd" or "yyyymmdd"; the empty text is the zero date.
-bool TryParseISODate(std::string_view text, std::int64_t& days) {
+// "yyyy-mm-dd" or "yyyymmdd", the year also as a sign and six digits; the empty text is the zero
+// date. The year is any that the form holds: which years a text may have depends on its zone.
+bool TryParseISODate(std::string_view text, std::int64_t& days, int& year) {
   days = 0;
+  year = 1899;
   if (text.empty())
     return true;
   std::size_t pos = 0;
-  int year = 0, month = 0, day = 0;
-  if (!ReadDigits(text, pos, 4, year))
+  int month = 0, day = 0;
+  if (text[0] == '+' || text[0] == '-') {
+    ++pos;
+    if (!ReadDigits(text, pos, 6, year) || (text[0] == '-' && year == 0))
+      return false; // "-000000" is no year (ECMAScript refuses it too)
+    year = text[0] == '-' ? -year : year;
+  } else if (!ReadDigits(text, pos, 4, year)) {
     return false;
+  }
   const bool dashed = Accept(text, pos, '-');
   if (!ReadDigits(text, pos, 2, month))
     return false;
@@ -186,11 +200,17 @@ bool TryParseISODate(std::string_view text, std::int64_t& days) {
     return false;
   if (!ReadDigits(text, pos, 2, day) || pos != text.size())
     return false;
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
     return false;
-  }
   days = DaysFromCivil(year, month, day);
   return true;
+}
+
+// A date-time read as local time has a year from 0001 to 9999. Year 0000 and the expanded years
+// are read only with a zone: they are the UTC texts of local times near the ends of that range,
+// as the writer gives them.
+bool IsLocalYear(int year) {
+  return year >= 1 && year <= 9999;
 }
 
 // "hh[:]mm[[:]ss[.f…]][Z|±hh[:]mm]"; the colons of one time agree. The empty text is midnight.
@@ -271,6 +291,15 @@ std::int64_t ApplyZoneOffset(const ZoneInfo& zone, std::int64_t linearMs) {
   return linearMs - (zone.offsetHours * 60 + zone.offsetMinutes) * 60 * kMsPerSecond;
 }
 
+// The instants a text may name: ECMAScript's range, 10^8 days either side of 1970-01-01 UTC
+// (years -271821 to 275760). Within it a date-time value holds every millisecond it is read
+// with, so the text written for it reads back to the same value.
+bool IsInstantInRange(std::int64_t utcLinearMs) {
+  constexpr std::int64_t kMaxMsFrom1970 = 100'000'000 * kMsPerDay;
+  const std::int64_t fromEpoch = utcLinearMs - kUnixEpochDay * kMsPerDay;
+  return fromEpoch >= -kMaxMsFrom1970 && fromEpoch <= kMaxMsFrom1970;
+}
+
 } // namespace
 
 TDateTime EncodeDateTime(const DateTimeParts& parts) {
@@ -324,7 +353,7 @@ std::string DateTimeToISOUtc(TDateTime local) {
 
 std::string DateToISO(TDateTime value) {
   char text[kMaxIsoChars];
-  return std::string(text, PutDate(text, WritableParts(value)));
+  return std::string(text, PutDate(text, DecodeDateTime(value)));
 }
 
 std::string TimeToISO(TDateTime value) {
@@ -336,22 +365,29 @@ TDateTime ISOToDateTime(std::string_view text) {
   if (text.empty())
     return 0;
   std::int64_t days = 0, timeOfDay = 0;
+  int year = 1899;
   ZoneInfo zone;
   bool parsed;
   if (const std::size_t t = text.find('T'); t != std::string_view::npos) {
-    parsed = TryParseISODate(text.substr(0, t), days) &&
-             TryParseISOTime(text.substr(t + 1), timeOfDay, zone);
+    parsed = TryParseISODate(text.substr(0, t), days, year) &&
+             TryParseISOTime(text.substr(t + 1), timeOfDay, zone) &&
+             (zone.hasZone || IsLocalYear(year));
   } else {
-    parsed = TryParseISODate(text, days) ||
+    parsed = (TryParseISODate(text, days, year) && IsLocalYear(year)) ||
              (!IsOneDashDate(text) && TryParseISOTime(text, timeOfDay, zone));
   }
-  if (!parsed) {
-    throw EConvertError("Value " + std::string(text) + " is not a valid datetime");
-  }
+  const auto invalid = [&] {
+    return EConvertError("Value " + std::string(text) + " is not a valid datetime");
+  };
+  if (!parsed)
+    throw invalid();
   const std::int64_t linearMs = days * kMsPerDay + timeOfDay;
   if (!zone.hasZone)
     return FromLinearMs(linearMs);
-  return UtcToLocal(FromLinearMs(ApplyZoneOffset(zone, linearMs)));
+  const std::int64_t utcLinearMs = ApplyZoneOffset(zone, linearMs);
+  if (!IsInstantInRange(utcLinearMs))
+    throw invalid();
+  return UtcToLocal(FromLinearMs(utcLinearMs));
 }
 
 TDateTime ISOToDate(std::string_view text) {

@@ -4,6 +4,8 @@
 // A TDateTime is a local calendar date and time of day with millisecond resolution, held as
 // days since 1899-12-30 00:00:00.000 whose fraction is the time of day. 0 is the zero
 // date-time, which is also what an empty text reads as.
+#include "platform/time_zone.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +15,10 @@ namespace vx {
 using TDateTime = double;
 
 namespace text {
+
+// Holds the calling thread to one look-up of the local zone while it lives; an export call holds
+// one around all the date-times it converts.
+using LocalZoneScope = platform::TimeZoneLookupScope;
 
 struct DateTimeParts {
   int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, millisecond = 0;
@@ -31,13 +37,17 @@ DateTimeParts DecodeDateTime(TDateTime value);
 TDateTime LocalToUtc(TDateTime local);
 TDateTime UtcToLocal(TDateTime utc);
 
-// "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time (always 24 characters).
+// "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time: 24 characters for the years
+// 0000 to 9999, the others with a sign and six digits ("+010000-01-01T04:59:59.999Z"). It fails
+// only for a local time that has no instant (EInvalidLocalTime).
 std::string DateTimeToISOUtc(TDateTime local);
 std::string DateToISO(TDateTime value);
 std::string TimeToISO(TDateTime value);
 
-// ISO-8601 text to a local date-time. Empty text gives 0. Throws EConvertError
-// "Value %s is not a valid datetime" or "Invalid argument to time encode".
+// ISO-8601 text to a local date-time. Empty text gives 0. A text without a zone has a year from
+// 0001 to 9999; one with a zone may also have the year 0000 or an expanded year, within 10^8
+// days of 1970. Throws EConvertError "Value %s is not a valid datetime" or "Invalid argument to
+// time encode".
 TDateTime ISOToDateTime(std::string_view text);
 TDateTime ISOToDate(std::string_view text);
 

@@ -246,6 +246,36 @@ TEST_F(JsonForm, ConversionErrorsPropagate) {
   ExpectErrors(cases);
 }
 
+// A date-time read near the ends of the years 0001 to 9999 is written in UTC with the year 0000 or
+// an expanded year, and that text reads back to the same record.
+TEST_F(JsonForm, DateTimesBeyondFourDigitYearsTravelBothWays) {
+  struct Case {
+    const char* zone;
+    const char* answered;
+    const char* written;
+  };
+  const Case cases[] = {
+#ifdef _WIN32
+      {"Europe/Istanbul", "0001-01-01T00:00:00", "0000-12-31T22:00:00.000Z"},
+#else
+      {"Europe/Istanbul", "0001-01-01T00:00:00", "0000-12-31T22:04:08.000Z"},
+#endif
+      {"America/New_York", "9999-12-31T23:59:59.9999999", "+010000-01-01T04:59:59.999Z"},
+      {"UTC", "0001-01-01T00:00:00+00:01", "0000-12-31T23:59:00.000Z"},
+      {"UTC", "-000001-01-01T00:00:00Z", "-000001-01-01T00:00:00.000Z"},
+  };
+  const auto logs = kRewrite<TIntegrationGetLogGidenFaturaQueryResponse>;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.answered);
+    test::ScopedTimeZone zone(c.zone);
+    const auto log = [](const char* eventDateTime) {
+      return std::string(R"({"data":[{"eventDateTime":")") + eventDateTime + R"("}]})";
+    };
+    EXPECT_EQ((this->*logs)(log(c.answered)), log(c.written));
+    EXPECT_EQ((this->*logs)(log(c.written)), log(c.written));
+  }
+}
+
 TEST_F(JsonForm, DotlessSpellingOfTheArchiveInboundQuery) {
   TIntegrationGetAllArsivGelenIrsaliyeQueryRequest request;
   request.SetPageSize(10);

@@ -193,21 +193,78 @@ TEST_F(IstanbulTime, ReadsBackWhatItWrites) {
   }
 }
 
-// Text that reads within the years 0001 to 9999 but whose UTC form falls outside them is
-// refused when written, rather than written as text that could not be read back.
-TEST_F(IstanbulTime, RefusesToWriteYearsOutsideFourDigits) {
-  for (const char* text : {"0001-01-01T00:00:00+05:00", "9999-12-31T23:59:59-12:00",
-                           "9999-12-31T23:59:59.999-14:00", "0001-01-01T00:00:00+14:00"}) {
-    SCOPED_TRACE(text);
-    const TDateTime local = ISOToDateTime(text);
-    EXPECT_THROW(DateTimeToISOUtc(local), EConvertError);
+// The local "no date" of the service, 0001-01-01 00:00, lies in the year 0 in UTC east of
+// Greenwich; its text on Windows follows the zone's earliest rules, on POSIX Istanbul's local
+// mean time of before 1880 (+01:55:52).
+#ifdef _WIN32
+constexpr const char* kIstanbulYearOne = "0000-12-31T22:00:00.000Z";
+#else
+constexpr const char* kIstanbulYearOne = "0000-12-31T22:04:08.000Z";
+#endif
+
+// Every instant that reading gives is written, and its text reads back to the same value: the
+// year 0000 with four digits, years beyond 0000 to 9999 with a sign and six digits.
+TEST(DateTimeText, WritesEveryYearThatItReads) {
+  struct Case {
+    const char* zone;
+    const char* text; // read, then written
+    const char* written;
+  };
+  const Case cases[] = {
+      {"Europe/Istanbul", "0001-01-01T00:00:00", kIstanbulYearOne},
+      {"Europe/Istanbul", "0001-01-01T00:00:00+05:00", "0000-12-31T19:00:00.000Z"},
+      {"Europe/Istanbul", "0001-01-01T00:00:00+14:00", "0000-12-31T10:00:00.000Z"},
+      {"Europe/Istanbul", "0001-01-01T05:00:00+05:00", "0001-01-01T00:00:00.000Z"},
+      {"Europe/Istanbul", "9999-12-31T23:59:59-12:00", "+010000-01-01T11:59:59.000Z"},
+      {"Europe/Istanbul", "9999-12-31T23:59:59.999-14:00", "+010000-01-01T13:59:59.999Z"},
+      {"Europe/Istanbul", "9999-12-31T11:59:59-12:00", "9999-12-31T23:59:59.000Z"},
+      {"America/New_York", "9999-12-31T23:59:59.9999999", "+010000-01-01T04:59:59.999Z"},
+      {"America/New_York", "9999-12-31T18:59:59.999", "9999-12-31T23:59:59.999Z"},
+      {"UTC", "0000-12-31T22:04:08.000Z", "0000-12-31T22:04:08.000Z"},
+      {"UTC", "0000-01-01T00:00:00Z", "0000-01-01T00:00:00.000Z"},
+      {"UTC", "-000001-12-31T23:59:59.999Z", "-000001-12-31T23:59:59.999Z"},
+      {"UTC", "-000001-12-31T23:00:00-01:00", "0000-01-01T00:00:00.000Z"},
+      {"UTC", "+010000-01-01T04:59:59.999Z", "+010000-01-01T04:59:59.999Z"},
+      {"UTC", "+0100000101T045959Z", "+010000-01-01T04:59:59.000Z"},
+      {"UTC", "-271821-04-20T00:00:00.000Z", "-271821-04-20T00:00:00.000Z"},
+      {"UTC", "+275760-09-13T00:00:00.000Z", "+275760-09-13T00:00:00.000Z"},
+      {"UTC", "+275760-09-12T23:59:59.999Z", "+275760-09-12T23:59:59.999Z"},
+      {"UTC", "-271821-04-20T00:00:00.001Z", "-271821-04-20T00:00:00.001Z"},
+      {"UTC", "+275760-09-13T02:00:00+02:00", "+275760-09-13T00:00:00.000Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.text);
+    ScopedTimeZone zone(c.zone);
+    const TDateTime local = ISOToDateTime(c.text);
+    EXPECT_EQ(DateTimeToISOUtc(local), c.written);
+    EXPECT_EQ(ISOToDateTime(c.written), local);
   }
-  EXPECT_EQ(DateTimeToISOUtc(ISOToDateTime("0001-01-01T05:00:00+05:00")),
-            "0001-01-01T00:00:00.000Z");
-  EXPECT_EQ(DateTimeToISOUtc(ISOToDateTime("9999-12-31T11:59:59-12:00")),
-            "9999-12-31T23:59:59.000Z");
-  EXPECT_EQ(DateTimeToISOUtc(ISOToDateTime("9999-12-31T23:59:59.999Z")),
-            "9999-12-31T23:59:59.999Z");
+}
+
+TEST_F(IstanbulTime, ReadsTheWrittenYearsOnlyWithAZone) {
+  const char* const cases[] = {
+      "0000-12-31T22:04:08.000",      // year 0000 as local time
+      "0000-12-31",                   //
+      "00001231",                     //
+      "+010000-01-01T04:59:59.999",   // an expanded year as local time
+      "+010000-01-01",                //
+      "-000000-01-01T00:00:00Z",      // no such year
+      "+01000-01-01T00:00:00Z",       // five digits
+      "+0100000-01-01T00:00:00Z",     // seven digits
+      "010000-01-01T00:00:00Z",       // six digits without a sign
+      "+-10000-01-01T00:00:00Z",      //
+      "+275760-09-13T00:00:00.001Z",  // beyond 10^8 days from 1970
+      "-271821-04-19T23:59:59.999Z",  //
+      "+275760-09-12T23:00:00-01:01", // within them only before the offset
+      "+999999-12-31T23:59:59Z",      //
+      "+010100-02-29T00:00:00Z",      // 10100 is no leap year, 10000 is
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ErrorOf([&] { ISOToDateTime(text); }),
+              "Value " + std::string(text) + " is not a valid datetime");
+  }
+  EXPECT_NO_THROW(ISOToDateTime("+010000-02-29T00:00:00Z"));
 }
 
 TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
