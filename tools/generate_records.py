@@ -15,8 +15,11 @@ and list types), always (list types, created empty by the constructor). methods=
 converter methods of a record. A schema error stops with "<file>:<line>: <reason>".
 
 Outputs, under <out>/records/: records.h (the include for users), json_converter.h, types.inc (one
-VX_RECORD_TYPE(Class, MethodPrefix) line per type), and per schema file <stem>.h and <stem>.cpp
-(or <stem>_<k>.cpp for k < --split). The output is laid out for reading: house layout, lines
+VX_RECORD_TYPE(Class, MethodPrefix) line per type), and per schema file <stem>.h and its
+definitions in <stem>.cpp, or in <stem>_0.cpp, <stem>_1.cpp, ... when the file has more types than
+--types-per-source: the types are spread evenly, so that the sources compile in parallel and none
+of them alone takes long or much memory. --list-sources prints the names of the sources and writes
+nothing (the build asks for them when it is configured). The output is laid out for reading: house layout, lines
 within 100 columns (see fit), and a nested record or list is read through a const accessor on a
 const record and a mutable one on a mutable record.
 """
@@ -373,8 +376,19 @@ def write_type_list(files):
 
 
 def chunks(items, count):
-    size = -(-len(items) // count) if items else 0
-    return [items[k * size:(k + 1) * size] for k in range(count)]
+    """Splits items into count runs whose lengths differ by one at most."""
+    size, extra = divmod(len(items), count)
+    starts = [k * size + min(k, extra) for k in range(count + 1)]
+    return [items[starts[k]:starts[k + 1]] for k in range(count)]
+
+
+def source_chunks(schema, types_per_source):
+    """{source name: types defined there} for one schema file."""
+    count = max(1, -(-len(schema.types) // types_per_source))
+    if count == 1:
+        return {schema.stem + ".cpp": schema.types}
+    return {f"{schema.stem}_{k}.cpp": chunk
+            for k, chunk in enumerate(chunks(schema.types, count))}
 
 
 LINE_LIMIT = 100
@@ -493,9 +507,14 @@ def update(path, text):
         stream.write(text)
 
 
-def generate(paths, out_dir, split):
+def generate(paths, out_dir, types_per_source, list_only=False):
     files = [parse_file(p, i) for i, p in enumerate(sorted(paths, key=os.path.basename))]
     types = resolve(files)
+    if list_only:
+        for schema in files:
+            for name in source_chunks(schema, types_per_source):
+                print(name)
+        return
     target = os.path.join(out_dir, "records")
     os.makedirs(target, exist_ok=True)
     outputs = {"records.h": write_umbrella(files), "json_converter.h": write_converter(files),
@@ -504,23 +523,26 @@ def generate(paths, out_dir, split):
     for schema in files:
         outputs[schema.stem + ".h"] = write_header(schema, previous)
         previous = schema
-        if split == 1:
-            outputs[schema.stem + ".cpp"] = write_source(schema, schema.types, types)
-        else:
-            for k, chunk in enumerate(chunks(schema.types, split)):
-                outputs[f"{schema.stem}_{k}.cpp"] = write_source(schema, chunk, types)
+        for name, chunk in source_chunks(schema, types_per_source).items():
+            outputs[name] = write_source(schema, chunk, types)
     for name, text in outputs.items():
         update(os.path.join(target, name), fit_text(text))
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", required=True, help="folder that receives records/")
-    parser.add_argument("--split", type=int, default=1, help="source files per schema file")
+    parser.add_argument("--out", help="folder that receives records/")
+    parser.add_argument("--types-per-source", type=int, default=0,
+                        help="most types defined in one source (default: no limit)")
+    parser.add_argument("--list-sources", action="store_true",
+                        help="print the names of the sources instead of writing anything")
     parser.add_argument("schemas", nargs="+")
     args = parser.parse_args(argv)
+    if not args.out and not args.list_sources:
+        parser.error("--out is required")
+    limit = args.types_per_source if args.types_per_source > 0 else sys.maxsize
     try:
-        generate(args.schemas, args.out, max(1, args.split))
+        generate(args.schemas, args.out, limit, args.list_sources)
     except SchemaError as error:
         print(error, file=sys.stderr)
         return 1

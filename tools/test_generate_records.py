@@ -23,7 +23,7 @@ class GeneratorTest(unittest.TestCase):
         self.folder = tempfile.TemporaryDirectory()
         self.addCleanup(self.folder.cleanup)
 
-    def run_generator(self, *schemas, split=1):
+    def run_generator(self, *schemas, options=()):
         """Writes the schema texts as 01-a.schema, 02-b.schema, ...; returns (exit code, stderr)."""
         paths = []
         for n, text in enumerate(schemas, 1):
@@ -34,7 +34,7 @@ class GeneratorTest(unittest.TestCase):
         errors = io.StringIO()
         with contextlib.redirect_stderr(errors):
             code = generate_records.main(["--out", os.path.join(self.folder.name, "out"),
-                                          "--split", str(split)] + paths)
+                                          *options] + paths)
         return code, errors.getvalue().strip()
 
     def output(self, name):
@@ -173,13 +173,28 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn(f"{record}::{record}()\n    : Items_(new {record}ItemList()) {{}}\n",
                       self.output("schema_01_a.cpp"))
 
-    def test_split_spreads_types_over_the_named_sources(self):
-        code, _ = self.run_generator(CORE + "record TA\n\nrecord TB\n", split=3)
+    def test_types_are_spread_evenly_over_the_listed_sources(self):
+        # Seven types at three per source: three sources of 3, 2 and 2; a file within the limit
+        # keeps its one source.
+        text = CORE + "".join(f"record T{c}\n\n" for c in "ABCDE")
+        options = ("--types-per-source", "3")
+        listing = io.StringIO()
+        with contextlib.redirect_stdout(listing):
+            self.run_generator(text, "record TZ\n", options=options + ("--list-sources",))
+        names = ["schema_01_a_0.cpp", "schema_01_a_1.cpp", "schema_01_a_2.cpp", "schema_02_b.cpp"]
+        self.assertEqual(listing.getvalue().split(), names)
+        self.assertFalse(os.path.exists(os.path.join(self.folder.name, "out")))
+
+        code, _ = self.run_generator(text, "record TZ\n", options=options)
         self.assertEqual(code, 0)
-        sources = [self.output(f"schema_01_a_{k}.cpp") for k in range(3)]
-        for name in ("TJwtToken::kTypeInfo =", "TApiStringList::kTypeInfo =", "TA::kTypeInfo =",
-                     "TB::kTypeInfo ="):
-            self.assertEqual(sum(name in source for source in sources), 1, name)
+        sources = [self.output(name) for name in names[:3]]
+        self.assertEqual([source.count("::kTypeInfo =") for source in sources], [3, 2, 2])
+        for name in ("TJwtToken", "TApiStringList", "TA", "TB", "TC", "TD", "TE"):
+            self.assertEqual(sum(f"{name}::kTypeInfo =" in source for source in sources), 1, name)
+        self.assertIn("TZ::kTypeInfo =", self.output("schema_02_b.cpp"))
+        written = sorted(n for n in os.listdir(os.path.join(self.folder.name, "out", "records"))
+                         if n.endswith(".cpp"))
+        self.assertEqual(written, names)
 
 
 if __name__ == "__main__":
