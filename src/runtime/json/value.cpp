@@ -482,23 +482,34 @@ std::size_t PassEscape(std::string& text, std::size_t at) {
 }
 
 // Readies the text for the reader in one pass over its escapes and control bytes: rewrites the
-// escapes of lone surrogates (see PassEscape) and refuses, returning false, a control byte that
-// JSON allows nowhere. Outside strings a backslash is malformed anyway, so strings need not be
-// tracked: tab, LF and CR stand legally between tokens, and inside a string the reader refuses
-// them itself. The other control bytes are never valid, and the reader cannot be trusted to
-// refuse them inside a string: the SSE2 string scanners of some RapidJSON builds stop only at
-// bytes up to 0x19, so that 0x1A to 0x1F would pass or not by their place in a 16-byte block.
+// escapes of lone surrogates (see PassEscape) and refuses, returning false, every raw control
+// byte inside a string and every one that JSON allows nowhere (all but tab, LF and CR, which
+// may stand between tokens). The reader is not trusted with them: the SSE2 string scanners of
+// some RapidJSON builds stop only at bytes up to 0x19, so that 0x1A to 0x1F inside a string
+// would pass or not by their place in a 16-byte block.
+//
+// Whether a tab, LF or CR stands inside a string is counted only when one turns up, so compact
+// text pays nothing for it: a string opens and closes at every quote but the escaped ones ("\""),
+// and every escape is passed on the way. Outside strings a backslash is malformed anyway.
 bool ReadyForReader(std::string& text) {
   using text::runs::Stop;
   const char* const begin = text.data();
   const char* const end = begin + text.size();
+  const char* counted = begin; // quotes are counted up to here
+  bool inString = false;       // by the quotes before `counted` and the escaped ones passed
   for (const char* p = begin; (p = text::runs::RunEnd<Stop::ControlOrBackslash>(p, end)) != end;) {
-    if (*p == '\\')
+    if (*p == '\\') {
+      inString ^= end - p >= 2 && p[1] == '"';
       p += PassEscape(text, static_cast<std::size_t>(p - begin));
-    else if (*p == '\t' || *p == '\n' || *p == '\r')
-      ++p;
-    else
+      continue;
+    }
+    if (*p != '\t' && *p != '\n' && *p != '\r')
       return false;
+    inString ^= text::runs::OddQuoteCount(counted, p, end);
+    counted = p;
+    if (inString)
+      return false;
+    ++p;
   }
   return true;
 }

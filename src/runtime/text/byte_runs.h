@@ -141,6 +141,29 @@ inline const char* SkipQuotedAscii(const char* p, const char* end, std::size_t& 
   return p;
 }
 
+// Whether [p, end) holds an odd number of '"' bytes. Bytes up to bufferEnd (at or after end)
+// may be read, so that the last few bytes need no loop of their own.
+inline bool OddQuoteCount(const char* p, const char* end, const char* bufferEnd) noexcept {
+  unsigned odd = 0; // bit i: an odd number of quotes at offset i of the blocks so far
+#if defined(__SSE2__)
+  const auto quoteMask = [](const char* at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+  };
+  for (; end - p >= 16; p += 16)
+    odd ^= quoteMask(p);
+  if (p != end && bufferEnd - p >= 16) {
+    odd ^= quoteMask(p) & ((1u << (end - p)) - 1);
+    p = end;
+  }
+#else
+  (void)bufferEnd;
+#endif
+  for (; p != end; ++p)
+    odd ^= *p == '"';
+  return __builtin_parity(odd) != 0;
+}
+
 // Copies the run at the start of [p, end) that no byte of S ends (which must be ASCII) into out,
 // one UTF-16 unit per byte; returns the end of the run and advances out past what it wrote.
 template <Stop S = Stop::NonAscii>

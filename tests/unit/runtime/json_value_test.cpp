@@ -264,6 +264,30 @@ TEST(JsonParse, ControlBytesOutsideStringsAndAfterEscapes) {
   }
 }
 
+// Tab, LF and CR stand between tokens of pretty-printed text, and nowhere inside a string,
+// whatever escapes stand before them.
+TEST(JsonParse, WhitespaceControlBytesOnlyBetweenTokens) {
+  struct Case {
+    std::string text;
+    bool parses;
+  };
+  const std::string pretty = "{\n\t\"a\\\"b\": [1,\r\n  \"\\\\\"\t],\n\t\"c\": \"\\\"\\\"\"\n}\n";
+  const Case cases[] = {
+      {pretty, true},
+      {std::string(40, ' ') + pretty, true},
+      {"[\"a\n\"]", false},
+      {"[\"\\\"\t\"]", false},        // after an escaped quote the string goes on
+      {"[\"\\\\\"\t,\"\r\"]", false}, // a string after a closed one
+      {"[\"" + std::string(40, 'x') + "\\\"\n\"]", false},
+      {"[\"\\u0022\",\n\"\\u0022\"]", true}, // a quote's \u escape is no quote
+      {"[\"\\ud83d\\ude00\"\r]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    ForBothParses(c.text, [&](const ValuePtr& value) { EXPECT_EQ(value != nullptr, c.parses); });
+  }
+}
+
 TEST(JsonParse, KeepsNumberTextAndDecodesStrings) {
   auto value = Parse(R"([1E-6, 5.0, "tab\there", "a string past the inline size"])");
   ASSERT_NE(value, nullptr);
