@@ -1,6 +1,8 @@
 // JSON text to value tree and back: whatever parses is written as text that parses again and
-// writes to the same text, and copying the tree changes nothing. Number texts also go through
-// the primitive conversions, which may refuse them only with EConvertError.
+// writes to the same text, and copying the tree changes nothing; text handed over reads as the
+// same text viewed. Number texts also go through the primitive conversions: read as text they
+// never fail, as numbers they may be refused only with EConvertError, and a double that was read
+// is written as text that reads back.
 #include "fuzz_check.h"
 #include "runtime/errors.h"
 #include "runtime/json/json_wrapper.h"
@@ -15,12 +17,8 @@ namespace {
 void ConvertNumbers(const json::Value& value) {
   const TJsonWrapper& json = DefaultJsonWrapper();
   if (json.IsNumber(&value)) {
-    try {
-      // A long integer text is read as Int64 and may be refused.
-      json::NumberText(value.Text());
-      json.StringFromJsonValue(&value);
-    } catch (const EConvertError&) {
-    }
+    fuzz::Check(json.StringFromJsonValue(&value) == json::NumberText(value.Text()),
+                "a number reads as its number text", value.Text());
     try {
       json.IntegerFromJsonValue(&value);
     } catch (const EConvertError&) {
@@ -29,12 +27,16 @@ void ConvertNumbers(const json::Value& value) {
       json.Int64FromJsonValue(&value);
     } catch (const EConvertError&) {
     }
+    double number = 0;
     try {
-      const double number = json.DoubleFromJsonValue(&value);
-      const std::string text = json.JsonValueToJson(*json.DoubleToJsonValue(number));
-      fuzz::Check(json::Parse(text) != nullptr, "a double writes as JSON", text);
+      number = json.DoubleFromJsonValue(&value);
     } catch (const EConvertError&) {
+      return;
     }
+    const std::string text = json.JsonValueToJson(*json.DoubleToJsonValue(number));
+    const json::ValuePtr back = json::Parse(text);
+    fuzz::Check(back != nullptr, "a double writes as JSON", text);
+    json.DoubleFromJsonValue(back.get()); // the library reads its own text: no EConvertError
     return;
   }
   if (json.IsArray(&value)) {
@@ -50,9 +52,12 @@ void ConvertNumbers(const json::Value& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   const json::ValuePtr value = json::Parse(fuzz::AsText(data, size));
+  const json::ValuePtr owned = json::ParseOwned(std::string(fuzz::AsText(data, size)));
+  fuzz::Check((value == nullptr) == (owned == nullptr), "text handed over parses alike");
   if (!value)
     return 0;
   const std::string written = json::Write(*value);
+  fuzz::Check(json::Write(*owned) == written, "text handed over reads the same tree", written);
   const json::ValuePtr again = json::Parse(written);
   fuzz::Check(again != nullptr, "written text parses", written);
   fuzz::Check(json::Write(*again) == written, "written text writes to the same text", written);

@@ -61,11 +61,7 @@ std::optional<bool> ErrorCodeGroup(const Value& value) {
   if (value.IsString()) {
     text = value.Text();
   } else if (value.IsNumber()) {
-    try {
-      text = json::NumberText(value.Text());
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
+    text = json::NumberText(value.Text());
   } else {
     return std::nullopt;
   }

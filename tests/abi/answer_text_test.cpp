@@ -105,6 +105,38 @@ TEST_F(AnswerTextTest, CharsetLabelsReadAlikeEverywhere) {
   }
 }
 
+// A raw byte below 0x20 inside a string of the answer makes it unreadable wherever it falls:
+// after any number of letters up to three 16-byte blocks, in a key and in a value. The same
+// answer with a letter in its place is read.
+TEST_F(AnswerTextTest, RawControlBytesInAnswerStringsAreRefused) {
+  const std::u16string refused = u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":"
+                                 u"\"API response is null or invalid\"}";
+  const auto inKey = [](const std::string& text) {
+    return R"({"status":true,")" + text + R"(":1})";
+  };
+  const auto inValue = [](const std::string& text) {
+    return R"({"status":true,"message":")" + text + R"("})";
+  };
+  for (std::size_t before = 0; before < 48; ++before) {
+    const std::string letters(before, 'a');
+    for (const auto& place : {+inKey, +inValue}) {
+      const bool isKey = place == +inKey;
+      SCOPED_TRACE(testing::Message() << (isKey ? "key" : "value") << " after " << before);
+      server_.Route(kCheckPath, TReply::Json(place(letters + "b")));
+      const std::u16string text(letters.begin(), letters.end());
+      EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
+                isKey ? u"{\"status\":\"success\",\"method\":\"CheckUser\",\"response\":{"
+                        u"\"status\":true},\"message\":\"User check completed successfully\"}"
+                      : CheckReply(text + u"b"));
+      for (int byte = 0x00; byte < 0x20; ++byte) {
+        SCOPED_TRACE(byte);
+        server_.Route(kCheckPath, TReply::Json(place(letters + static_cast<char>(byte))));
+        EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)), refused);
+      }
+    }
+  }
+}
+
 // An empty body labelled compressed is an empty text, not an inflater's error: a refusal keeps
 // its status in the message, and an empty success is an answer that cannot be read.
 TEST_F(AnswerTextTest, EmptyCompressedBodyIsEmptyText) {

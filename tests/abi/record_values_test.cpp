@@ -47,6 +47,29 @@ const Case kCases[] = {
      R"({"contractList":[{"balance":0.1e-9223372036854775808}]})", "{}",
      u"{\"status\":\"success\",\"method\":\"PartnerContract\",\"response\":{\"contractList\":[{"
      u"\"balance\":0}]},\"message\":\"Partner contract retrieved successfully\"}"},
+    {"the largest double in an answer is written so that it reads back", u"Dealer_PartnerContract",
+     u"{}", "/api/IntegrationBayi/PartnerContract",
+     R"({"contractList":[{"balance":1.7976931348623157e308},{"balance":-1.7976931348623157E308}]})",
+     "{}",
+     u"{\"status\":\"success\",\"method\":\"PartnerContract\",\"response\":{\"contractList\":[{"
+     u"\"balance\":1.7976931348623157E308},{\"balance\":-1.7976931348623157E308}]},\"message\":"
+     u"\"Partner contract retrieved successfully\"}"},
+    {"an integer beyond 64 bits under a text member", u"OutboxInvoice_Get", u"{\"ettn\":\"E1\"}",
+     "/api/IntegrationGidenFatura/GetInvoiceOutbox",
+     R"({"status":true,"message":12345678901234567890})", R"({"ettn":"E1"})",
+     u"{\"status\":\"success\",\"method\":\"GetInvoiceOutbox\",\"response\":{\"status\":true,"
+     u"\"message\":\"12345678901234567890\"},\"message\":\"12345678901234567890\"}"},
+    {"a number beyond double's range under a text member", u"OutboxInvoice_Get",
+     u"{\"ettn\":\"E1\"}", "/api/IntegrationGidenFatura/GetInvoiceOutbox",
+     R"({"status":true,"message":1.8e308})", R"({"ettn":"E1"})",
+     u"{\"status\":\"success\",\"method\":\"GetInvoiceOutbox\",\"response\":{\"status\":true,"
+     u"\"message\":\"1.8e308\"},\"message\":\"1.8e308\"}"},
+    {"numbers of any size in a text list", u"OutboxInvoice_Create", u"{\"itemDto\":[]}",
+     "/api/IntegrationGidenFatura/Create",
+     R"({"status":true,"errorList":[12345678901234567890,-1.8e308,1.50]})", R"({"itemDto":[]})",
+     u"{\"status\":\"success\",\"method\":\"CreateInvoice\",\"response\":{\"status\":true,"
+     u"\"errorList\":[\"12345678901234567890\",\"-1.8e308\",\"1.5\"]},\"message\":\"Invoice "
+     u"created successfully\"}"},
     {"a request without members sends an empty object", u"Taxpayer_GetUserList",
      u"{\"identifier\":1,\"\":[2]}", "/api/IntegrationGibKullaniciListe/GetGibUserListFile", "{}",
      "{}",

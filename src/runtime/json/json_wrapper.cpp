@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -51,19 +53,25 @@ bool IsHuge(std::string_view text) {
   return power + exponent > 0;
 }
 
-// A JSON number text as a double, "." being the separator whatever the process locale. A number
-// too small for a double reads as zero; one too large for it is refused, since infinity has no
-// JSON form.
-double ReadDouble(std::string_view text) {
+// A JSON number text as a double, "." being the separator whatever the process locale; nullopt
+// for one too large for a double, since infinity has no JSON form. A number too small for a
+// double reads as zero.
+std::optional<double> DoubleOf(std::string_view text) {
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // from_chars leaves the value alone then; the text tells which limit it passed.
     if (IsHuge(text))
-      throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+      return std::nullopt;
     return text.starts_with('-') ? -0.0 : 0.0;
   }
   return value;
+}
+
+double ReadDouble(std::string_view text) {
+  if (const std::optional<double> value = DoubleOf(text))
+    return *value;
+  throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
 } // namespace
@@ -75,10 +83,12 @@ std::string IntegerText(std::int64_t value) {
 }
 
 std::string NumberText(std::string_view jsonNumberText) {
-  if (jsonNumberText.size() >= 12 && jsonNumberText.find('.') == std::string_view::npos) {
-    return IntegerText(ReadInteger<std::int64_t>(jsonNumberText));
-  }
-  return FormatDouble(ReadDouble(jsonNumberText));
+  const bool integer = jsonNumberText.find_first_of(".eE") == std::string_view::npos;
+  if (integer && jsonNumberText.size() >= 12)
+    return std::string(jsonNumberText); // the digits of an integer of any size
+  if (const std::optional<double> value = DoubleOf(jsonNumberText))
+    return FormatDouble(*value);
+  return std::string(jsonNumberText);
 }
 
 std::string FormatDouble(double value) {
@@ -92,16 +102,25 @@ std::string FormatDouble(double value) {
   if (std::fabs(value) < 1e15 && std::trunc(value) == value)
     return IntegerText(static_cast<std::int64_t>(value));
 
-  // Rounded to 15 significant digits: "d.dddddddddddddde±xx".
+  // Rounded to `precision` significant digits: "d.dddddddddddddde±xx".
   char scientific[32];
-  char* const printed = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                      std::chars_format::scientific, kPrecision - 1)
-                            .ptr;
+  const auto printScientific = [&](int precision) {
+    return std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                         std::chars_format::scientific, precision - 1)
+        .ptr;
+  };
+  char* printed = printScientific(kPrecision);
+  // The largest doubles round up at 15 digits past the largest double (1.79769313486232E308),
+  // a text that would read back as no number at all; their 17 digits read back exactly.
+  if (double back = 0;
+      std::fabs(value) >= 1e308 && std::from_chars(scientific, printed, back).ec != std::errc()) {
+    printed = printScientific(std::numeric_limits<double>::max_digits10);
+  }
   char* const e = std::find(scientific, printed, 'e');
   int exponent = 0;
   std::from_chars(e + (e[1] == '+' ? 2 : 1), printed, exponent);
 
-  char digits[kPrecision];
+  char digits[std::numeric_limits<double>::max_digits10];
   digits[0] = scientific[0];
   char* const lastDigit = std::copy(scientific + 2, e, digits + 1);
   int count = static_cast<int>(lastDigit - digits);

@@ -14,7 +14,8 @@ public:
   virtual ~TJsonWrapper() = default;
 
   virtual json::ValuePtr StringToJsonValue(std::string_view value) const;
-  // A string's text; a number's number text; "" for other kinds and for nullptr.
+  // A string's text; a number's json::NumberText; "" for other kinds and for nullptr. Never
+  // fails.
   virtual std::string StringFromJsonValue(const json::Value* value) const;
   virtual json::ValuePtr IntegerToJsonValue(std::int32_t value) const;
   // Throws EConvertError "'%s' is not a valid integer value".
@@ -56,11 +57,14 @@ private:
 const TJsonWrapper& DefaultJsonWrapper();
 
 namespace json {
-// The text a number gives where text is expected: digits for an integer of 12 or more
-// characters without "." (read as Int64), else the general double format with "."
-// (15 significant digits, no trailing zeros, exponent "E" outside [1e-4, 1e15)).
+// The text a number gives where text is expected; never fails. An integer of 12 or more
+// characters (no ".", no exponent) gives its digits as they stand, whatever its size; any
+// other number the general double format of its value, or its own text when it is too large
+// for a double.
 std::string NumberText(std::string_view jsonNumberText);
-// The general double format used by NumberText and DoubleToJsonValue.
+// The general double format used by NumberText and DoubleToJsonValue, with "." (15 significant
+// digits, no trailing zeros, exponent "E" outside [1e-4, 1e15)); 17 digits where the 15-digit
+// text would read back as no finite number (the largest doubles).
 std::string FormatDouble(double value);
 // The decimal text of an integer, as IntegerToJsonValue and Int64ToJsonValue write it.
 std::string IntegerText(std::int64_t value);

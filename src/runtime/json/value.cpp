@@ -459,38 +459,70 @@ bool IsLowSurrogate(unsigned unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Rewrites each escape of a lone surrogate ("\ud800" without a low half after it, or a low half
-// alone) as "\ufffd", of the same length, so that it reads as U+FFFD like a lone surrogate
-// in the host's UTF-16 does, rather than as malformed text or as bytes that are not UTF-8.
-// Outside strings a backslash is malformed anyway, so strings need not be tracked; "\\" is
-// skipped whole so that the backslash it stands for never starts an escape.
-void ReplaceLoneSurrogateEscapes(std::string& text) {
-  for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at)) {
-    const std::string_view rest = std::string_view(text).substr(at);
-    const auto unit = rest.starts_with("\\u") ? HexUnit(rest, 2) : std::nullopt;
-    if (!unit) {
-      at += 2; // a two-character escape, or a malformed one that the reader refuses
+// The length of the escape that starts at `at` (a backslash), rewriting it as "\ufffd", of the
+// same length, when it stands for a lone surrogate ("\ud800" without a low half after it, or a
+// low half alone), so that it reads as U+FFFD like a lone surrogate in the host's UTF-16 does,
+// rather than as malformed text or as bytes that are not UTF-8. "\\" counts whole, so that the
+// backslash it stands for never starts an escape.
+std::size_t PassEscape(std::string& text, std::size_t at) {
+  const std::string_view rest = std::string_view(text).substr(at);
+  const auto unit = rest.starts_with("\\u") ? HexUnit(rest, 2) : std::nullopt;
+  if (!unit) {
+    // A two-character escape, or a malformed one that the reader refuses. A control byte after
+    // the backslash is left for the caller to see.
+    return rest.size() >= 2 && static_cast<unsigned char>(rest[1]) >= 0x20 ? 2 : 1;
+  }
+  if (IsHighSurrogate(*unit) && rest.substr(6).starts_with("\\u")) {
+    if (const auto low = HexUnit(rest, 8); low && IsLowSurrogate(*low))
+      return 12; // a valid pair
+  }
+  if (IsHighSurrogate(*unit) || IsLowSurrogate(*unit))
+    std::memcpy(text.data() + at + 2, "fffd", 4);
+  return 6;
+}
+
+// Readies the text for the reader in one pass over its escapes and control bytes: rewrites the
+// escapes of lone surrogates (see PassEscape) and refuses, returning false, every raw control
+// byte inside a string and every one that JSON allows nowhere (all but tab, LF and CR, which
+// may stand between tokens). The reader is not trusted with them: the SSE2 string scanners of
+// some RapidJSON builds stop only at bytes up to 0x19, so that 0x1A to 0x1F inside a string
+// would pass or not by their place in a 16-byte block.
+//
+// Whether a tab, LF or CR stands inside a string is counted only when one turns up, so compact
+// text pays nothing for it: a string opens and closes at every quote but the escaped ones ("\""),
+// and every escape is passed on the way. Outside strings a backslash is malformed anyway.
+bool ReadyForReader(std::string& text) {
+  using text::runs::Stop;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* counted = begin; // quotes are counted up to here
+  bool inString = false;       // by the quotes before `counted` and the escaped ones passed
+  for (const char* p = begin; (p = text::runs::RunEnd<Stop::ControlOrBackslash>(p, end)) != end;) {
+    if (*p == '\\') {
+      inString ^= end - p >= 2 && p[1] == '"';
+      p += PassEscape(text, static_cast<std::size_t>(p - begin));
       continue;
     }
-    if (IsHighSurrogate(*unit) && rest.substr(6).starts_with("\\u")) {
-      if (const auto low = HexUnit(rest, 8); low && IsLowSurrogate(*low)) {
-        at += 12; // a valid pair
-        continue;
-      }
-    }
-    if (IsHighSurrogate(*unit) || IsLowSurrogate(*unit))
-      text.replace(at + 2, 4, "fffd");
-    at += 6;
+    if (*p != '\t' && *p != '\n' && *p != '\r')
+      return false;
+    inString ^= text::runs::OddQuoteCount(counted, p, end);
+    counted = p;
+    if (inString)
+      return false;
+    ++p;
   }
+  return true;
 }
 
 // The copy that Parse reads in place: valid UTF-8 (each invalid sequence replaced by U+FFFD),
-// lone surrogate escapes replaced, and kParsePadding NUL bytes after the text.
-std::string ParseableCopy(std::string_view text) {
+// lone surrogate escapes replaced, and kParsePadding NUL bytes after the text; nullopt for text
+// that holds a control byte that JSON allows nowhere.
+std::optional<std::string> ParseableCopy(std::string_view text) {
   std::string copy;
   copy.reserve(text.size() + kParsePadding);
   text::AppendRepairedUtf8(text, copy);
-  ReplaceLoneSurrogateEscapes(copy);
+  if (!ReadyForReader(copy))
+    return std::nullopt;
   copy.append(kParsePadding, '\0');
   return copy;
 }
@@ -1089,8 +1121,10 @@ ValuePtr ParseInPlace(char* text, std::size_t size) {
 }
 
 ValuePtr Parse(std::string_view text) {
-  std::string buffer = ParseableCopy(text);
-  return ParseInPlace(buffer.data(), buffer.size() - kParsePadding);
+  std::optional<std::string> buffer = ParseableCopy(text);
+  if (!buffer)
+    return nullptr;
+  return ParseInPlace(buffer->data(), buffer->size() - kParsePadding);
 }
 
 ValuePtr ParseOwned(std::string&& text) {
@@ -1103,7 +1137,8 @@ ValuePtr ParseOwned(std::string&& text) {
   const std::size_t size = owned.size();
   owned.resize(size + kParsePadding, '\0');
   owned.resize(size);
-  ReplaceLoneSurrogateEscapes(owned);
+  if (!ReadyForReader(owned))
+    return nullptr;
   return ParseInPlace(owned.data(), size);
 }
 

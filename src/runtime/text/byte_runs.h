@@ -18,6 +18,8 @@ enum class Stop {
   NonAscii,             // a byte of 0x80 or more
   JsonEscape,           // a byte that a JSON string must escape: below 0x20, '"' or '\\'
   JsonEscapeOrNonAscii, // either: what ends a run that is written to UTF-16 unchanged
+  ControlOrBackslash,   // a byte below 0x20 or '\\': where a JSON text may need a look before it
+                        // is read (its escapes, and raw control bytes)
 };
 
 namespace detail {
@@ -33,8 +35,12 @@ template <Stop S> bool AnyStop64(std::uint64_t block) noexcept {
     const auto anyBelow = [](std::uint64_t bytes, std::uint8_t bound) {
       return (bytes - kOnes * bound) & ~bytes & kHighBits;
     };
-    return (anyBelow(block, 0x20) | anyBelow(block ^ (kOnes * '"'), 1) |
-            anyBelow(block ^ (kOnes * '\\'), 1)) != 0;
+    const std::uint64_t controlOrBackslash =
+        anyBelow(block, 0x20) | anyBelow(block ^ (kOnes * '\\'), 1);
+    if constexpr (S == Stop::ControlOrBackslash)
+      return controlOrBackslash != 0;
+    else
+      return (controlOrBackslash | anyBelow(block ^ (kOnes * '"'), 1)) != 0;
   }
 }
 
@@ -43,6 +49,8 @@ template <Stop S> bool IsStop(unsigned char byte) noexcept {
     return byte >= 0x80;
   else if constexpr (S == Stop::JsonEscape)
     return byte < 0x20 || byte == '"' || byte == '\\';
+  else if constexpr (S == Stop::ControlOrBackslash)
+    return byte < 0x20 || byte == '\\';
   else
     return byte >= 0x80 || IsStop<Stop::JsonEscape>(byte);
 }
@@ -66,6 +74,9 @@ template <Stop S> int StopMask16(__m128i block) noexcept {
     return _mm_movemask_epi8(block);
   } else if constexpr (S == Stop::JsonEscapeOrNonAscii) {
     return StopMask16<Stop::NonAscii>(block) | StopMask16<Stop::JsonEscape>(block);
+  } else if constexpr (S == Stop::ControlOrBackslash) {
+    return _mm_movemask_epi8(
+        _mm_or_si128(ControlBytes(block), _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
   } else {
     return _mm_movemask_epi8(_mm_or_si128(ControlBytes(block), QuoteBytes(block)));
   }
@@ -130,11 +141,35 @@ inline const char* SkipQuotedAscii(const char* p, const char* end, std::size_t& 
   return p;
 }
 
+// Whether [p, end) holds an odd number of '"' bytes. Bytes up to bufferEnd (at or after end)
+// may be read, so that the last few bytes need no loop of their own.
+inline bool OddQuoteCount(const char* p, const char* end, const char* bufferEnd) noexcept {
+  unsigned odd = 0; // bit i: an odd number of quotes at offset i of the blocks so far
+#if defined(__SSE2__)
+  const auto quoteMask = [](const char* at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+  };
+  for (; end - p >= 16; p += 16)
+    odd ^= quoteMask(p);
+  if (p != end && bufferEnd - p >= 16) {
+    odd ^= quoteMask(p) & ((1u << (end - p)) - 1);
+    p = end;
+  }
+#else
+  (void)bufferEnd;
+#endif
+  for (; p != end; ++p)
+    odd ^= *p == '"';
+  return __builtin_parity(odd) != 0;
+}
+
 // Copies the run at the start of [p, end) that no byte of S ends (which must be ASCII) into out,
 // one UTF-16 unit per byte; returns the end of the run and advances out past what it wrote.
 template <Stop S = Stop::NonAscii>
 const char* WidenRun(const char* p, const char* end, char16_t*& out) noexcept {
-  static_assert(S != Stop::JsonEscape, "a run to widen must end at every non-ASCII byte");
+  static_assert(S == Stop::NonAscii || S == Stop::JsonEscapeOrNonAscii,
+                "a run to widen must end at every non-ASCII byte");
 #if defined(__SSE2__)
   for (; end - p >= 16; p += 16, out += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

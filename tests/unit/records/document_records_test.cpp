@@ -281,11 +281,38 @@ TEST_F(DocumentRecords, NumbersUnderTextMembersGiveTheirNumberText) {
        R"({"kdv1":"1E-5"})"},
       {"long integers keep every digit", kRewrite<TGelenFatura>, R"({"belgeNo":12345678901234567})",
        R"({"belgeNo":"12345678901234567"})"},
+      {"integers beyond 64 bits keep every digit", kRewrite<TGelenFatura>,
+       R"({"belgeNo":12345678901234567890,"ettn":-123456789012345678901234567890})",
+       R"({"ettn":"-123456789012345678901234567890","belgeNo":"12345678901234567890"})"},
+      {"an exponent past twelve characters is no integer", kRewrite<TArsivRapor>,
+       R"({"raporNo":12345678901e5})", R"({"raporNo":"1.2345678901E15"})"},
+      {"beyond double's range: the text as it stood", kRewrite<TGidenFatura>,
+       R"({"kurBilgisi":1.8e308,"kdv1":-9E+308})", R"({"kurBilgisi":"1.8e308","kdv1":"-9E+308"})"},
       {"a string list", kRewrite<TRabbitMqSenderDetailDto>, R"({"messageList":["a",1,null]})",
        R"({"messageList":["a","1",""]})"},
+      {"a string list with numbers of any size", kRewrite<TRabbitMqSenderDetailDto>,
+       R"({"messageList":[12345678901234567890,1.8e308,2.50]})",
+       R"({"messageList":["12345678901234567890","1.8e308","2.5"]})"},
       {"a string under a Boolean is the wrong kind", kRewrite<TArsivRapor>,
        R"({"bolumNumarasi":"3","gonderildiMi":"true","raporNo":3})",
        R"({"bolumNumarasi":0,"gonderildiMi":false,"raporNo":"3"})"},
+  });
+}
+
+// A double member reads what it writes, at the edges of the range too: the largest doubles
+// are written with the 17 digits that read back, the others with 15.
+TEST_F(DocumentRecords, DoublesAtTheEdgesOfTheRangeReadBack) {
+  ExpectRewrites({
+      {"the largest doubles", kRewrite<TGidenFaturaDipIskontoBilgiItemDto>,
+       R"({"oran":1.7976931348623157e308,"tutar":-1.7976931348623157e+308})",
+       R"({"oran":1.7976931348623157E308,"tutar":-1.7976931348623157E308})"},
+      {"their text read back", kRewrite<TGidenFaturaDipIskontoBilgiItemDto>,
+       R"({"oran":1.7976931348623157E308,"tutar":-1.7976931348623157E308})", "same"},
+      {"the smallest normal and denormal doubles", kRewrite<TGidenFaturaDipIskontoBilgiItemDto>,
+       R"({"oran":2.2250738585072014e-308,"tutar":-5e-324})",
+       R"({"oran":2.2250738585072E-308,"tutar":-4.94065645841247E-324})"},
+      {"and their text read back", kRewrite<TGidenFaturaDipIskontoBilgiItemDto>,
+       R"({"oran":2.2250738585072E-308,"tutar":-4.94065645841247E-324})", "same"},
   });
 }
 

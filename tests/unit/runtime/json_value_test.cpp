@@ -2,6 +2,7 @@
 #include "runtime/text/encoding.h"
 #include "support/utf8_pieces.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -197,6 +198,74 @@ TEST(JsonParse, RepairsInvalidUtf8AndLoneSurrogateEscapes) {
       EXPECT_EQ(value ? std::optional(Write(*value)) : std::nullopt,
                 c.written ? std::optional<std::string>(c.written) : std::nullopt);
     });
+  }
+}
+
+// A raw byte below 0x20 inside a string is refused wherever it falls: before, inside and after
+// the first whole 16-byte block of a string, in a key and in a value. Its escape reads as the
+// byte, so nothing but the raw byte is refused.
+TEST(JsonParse, RefusesRawControlBytesInStringsAtEveryPlace) {
+  const auto inKey = [](const std::string& text) {
+    return R"({"status":true,")" + text + R"(":1})";
+  };
+  const auto inValue = [](const std::string& text) {
+    return R"({"status":true,"message":")" + text + R"("})";
+  };
+  for (int byte = 0x00; byte < 0x20; ++byte) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
+    for (std::size_t before = 0; before < 48; ++before) {
+      const std::string letters(before, 'a');
+      const std::string raw = letters + static_cast<char>(byte) + "bc";
+      SCOPED_TRACE(testing::Message() << "byte " << byte << " after " << before << " letters");
+      for (const auto& place : {+inKey, +inValue}) {
+        ForBothParses(place(raw), [](const ValuePtr& value) { EXPECT_EQ(value, nullptr); });
+        ForBothParses(place(letters + escaped + "bc"),
+                      [](const ValuePtr& value) { EXPECT_NE(value, nullptr); });
+      }
+    }
+  }
+}
+
+// Between tokens JSON allows tab, LF and CR as whitespace, and no other byte below 0x20; after
+// an escape's backslash none.
+TEST(JsonParse, ControlBytesOutsideStringsAndAfterEscapes) {
+  for (int byte = 0x00; byte < 0x20; ++byte) {
+    SCOPED_TRACE(byte);
+    const std::string c(1, static_cast<char>(byte));
+    const bool whitespace = byte == '\t' || byte == '\n' || byte == '\r';
+    ForBothParses(c + "{" + c + R"("a")" + c + ":" + c + "[1," + c + "2]" + c + "}" + c,
+                  [&](const ValuePtr& value) { EXPECT_EQ(value != nullptr, whitespace); });
+    for (const std::string escape :
+         {R"(\)", R"(\\)", R"(\u0041)", R"(\ud83d\ude00)", R"(\ud83d)"}) {
+      SCOPED_TRACE(escape);
+      ForBothParses(R"(["x)" + escape + c + R"(y"])",
+                    [](const ValuePtr& value) { EXPECT_EQ(value, nullptr); });
+    }
+  }
+}
+
+// Tab, LF and CR stand between tokens of pretty-printed text, and nowhere inside a string,
+// whatever escapes stand before them.
+TEST(JsonParse, WhitespaceControlBytesOnlyBetweenTokens) {
+  struct Case {
+    std::string text;
+    bool parses;
+  };
+  const std::string pretty = "{\n\t\"a\\\"b\": [1,\r\n  \"\\\\\"\t],\n\t\"c\": \"\\\"\\\"\"\n}\n";
+  const Case cases[] = {
+      {pretty, true},
+      {std::string(40, ' ') + pretty, true},
+      {"[\"a\n\"]", false},
+      {"[\"\\\"\t\"]", false},        // after an escaped quote the string goes on
+      {"[\"\\\\\"\t,\"\r\"]", false}, // a string after a closed one
+      {"[\"" + std::string(40, 'x') + "\\\"\n\"]", false},
+      {"[\"\\u0022\",\n\"\\u0022\"]", true}, // a quote's \u escape is no quote
+      {"[\"\\ud83d\\ude00\"\r]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    ForBothParses(c.text, [&](const ValuePtr& value) { EXPECT_EQ(value != nullptr, c.parses); });
   }
 }
 

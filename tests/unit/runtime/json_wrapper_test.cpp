@@ -62,7 +62,11 @@ TEST(JsonNumberText, IntegersLongNumbersAndGeneralDoubleFormat) {
       {"1e15", "1E15"},
       {"1.5e20", "1.5E20"},
       {"-1.5e20", "-1.5E20"},
-      {"1.7976931348623157e308", "1.79769313486232E308"},
+      // 15 digits would round past the largest double, so its text has 17.
+      {"1.7976931348623157e308", "1.7976931348623157E308"},
+      {"-1.7976931348623157e308", "-1.7976931348623157E308"},
+      {"1.797693134862314e308", "1.79769313486231E308"},
+      {"2.2250738585072014e-308", "2.2250738585072E-308"},
       {"5e-324", "4.94065645841247E-324"},
       {"1e-400", "0"},
       {"0.000000000000000000000000000000000000000000000000001e-300", "0"},
@@ -75,21 +79,26 @@ TEST(JsonNumberText, IntegersLongNumbersAndGeneralDoubleFormat) {
       {"9223372036854775807", "9223372036854775807"},
       {"-9223372036854775808", "-9223372036854775808"},
       {"12345678901.5", "12345678901.5"},
+      // An integer of any size gives its digits as they stand.
+      {"12345678901234567890", "12345678901234567890"},
+      {"-9223372036854775809", "-9223372036854775809"},
+      {"123456789012345678901234567890123456789", "123456789012345678901234567890123456789"},
+      // An exponent makes no integer: the value in the general format.
+      {"12345678901e5", "1.2345678901E15"},
+      {"123456789012E-2", "1234567890.12"},
+      // Beyond double's range: the number's text as it stood.
+      {"1.8e308", "1.8e308"},
+      {"-1.8E+308", "-1.8E+308"},
+      {"9e308", "9e308"},
+      {"0.001e312", "0.001e312"},
+      {"1e400", "1e400"},
+      {"1.0e99999999999999999999", "1.0e99999999999999999999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.jsonText);
     EXPECT_EQ(json::NumberText(c.jsonText), c.numberText);
     // Text reading of a number gives its number text.
     EXPECT_EQ(Json().StringFromJsonValue(Value::MakeNumber(c.jsonText).get()), c.numberText);
-  }
-}
-
-TEST(JsonNumberText, LongNumberThatIsNoInt64Raises) {
-  for (const std::string text : {"12345678901234567890", "12345678901e5", "-9223372036854775809"}) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(ConvertErrorMessage([&] { json::NumberText(text); }), NotInteger(text));
-    EXPECT_EQ(ConvertErrorMessage([&] { Json().StringFromJsonValue(Parsed(text).get()); }),
-              NotInteger(text));
   }
 }
 
@@ -116,6 +125,50 @@ TEST(JsonFormatDouble, GeneralFormat) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(json::FormatDouble(c.value), c.text);
     EXPECT_EQ(Json().JsonValueToJson(*Json().DoubleToJsonValue(c.value)), c.text);
+  }
+}
+
+// What the library writes it reads back: a finite number of the same sign, which writes the same
+// text again; exactly the value where the text has 17 digits.
+TEST(JsonFormatDouble, ReadsBackAtTheEdgesOfTheRange) {
+  using Limits = std::numeric_limits<double>;
+  struct Case {
+    double value;
+    const char* text;
+    bool exact = false; // 17 digits: the value itself reads back
+  };
+  const Case cases[] = {
+      {Limits::max(), "1.7976931348623157E308", true},
+      {-Limits::max(), "-1.7976931348623157E308", true},
+      {std::nextafter(Limits::max(), 0.0), "1.7976931348623155E308", true},
+      // Below and above the half-way text, where 15 digits first round past the largest double.
+      {1.797693134862315e308, "1.79769313486231E308"},
+      {1.7976931348623151e308, "1.7976931348623151E308", true},
+      {1e308, "1E308"},
+      {Limits::min(), "2.2250738585072E-308"},
+      {-Limits::min(), "-2.2250738585072E-308"},
+      {std::nextafter(Limits::min(), 0.0), "2.2250738585072E-308"}, // the largest denormal
+      {Limits::denorm_min(), "4.94065645841247E-324"},
+      {-Limits::denorm_min(), "-4.94065645841247E-324"},
+      {3 * Limits::denorm_min(), "1.48219693752374E-323"},
+      {Limits::epsilon(), "2.22044604925031E-16"},
+      {1 - Limits::epsilon() / 2, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = json::FormatDouble(c.value);
+    EXPECT_EQ(text, c.text);
+    const ValuePtr parsed = Parsed(text);
+    double back = 0;
+    ASSERT_EQ(ConvertErrorMessage([&] { back = Json().DoubleFromJsonValue(parsed.get()); }),
+              std::nullopt);
+    EXPECT_TRUE(std::isfinite(back));
+    EXPECT_EQ(std::signbit(back), std::signbit(c.value));
+    EXPECT_NE(back, 0.0);
+    EXPECT_EQ(json::FormatDouble(back), text);
+    if (c.exact) {
+      EXPECT_EQ(back, c.value);
+    }
   }
 }
 
@@ -154,6 +207,11 @@ TEST(JsonWrapperRead, Integers) {
       {"2147483648", std::nullopt, 2147483648},
       {"9223372036854775807", std::nullopt, std::numeric_limits<std::int64_t>::max()},
       {"12345678901234567890", std::nullopt, std::nullopt},
+      {"-9223372036854775809", std::nullopt, std::nullopt},
+      // Beyond double's range: tested by the number's own text.
+      {"1.8e308", 0, 0},
+      {"2e308", std::nullopt, std::nullopt},
+      {"12345678901e5", 0, 0}, // rendered 1.2345678901E15
       {R"("7")", 0, 0},
       {"true", 0, 0},
       {"null", 0, 0},
@@ -207,7 +265,8 @@ TEST(JsonWrapperRead, StringsDoublesAndBooleans) {
     EXPECT_EQ(Json().DoubleFromJsonValue(value.get()), c.number);
     EXPECT_EQ(Json().BooleanFromJsonValue(value.get()), c.boolean);
   }
-  // Too small for a double reads as zero; too large has no value to read.
+  // Too small for a double reads as zero; too large has no value to read as a double, while
+  // as text it reads as it stood.
   EXPECT_EQ(Json().DoubleFromJsonValue(Parsed("1e-400").get()), 0.0);
   for (const std::string text :
        {"9e308", "-9e308", "1e400", "1.0e99999999999999999999", "0.001e312"}) {
@@ -215,7 +274,7 @@ TEST(JsonWrapperRead, StringsDoublesAndBooleans) {
     const std::string message = "'" + text + "' is not a valid floating point value";
     const ValuePtr number = Value::MakeNumber(text);
     EXPECT_EQ(ConvertErrorMessage([&] { Json().DoubleFromJsonValue(number.get()); }), message);
-    EXPECT_EQ(ConvertErrorMessage([&] { Json().StringFromJsonValue(number.get()); }), message);
+    EXPECT_EQ(Json().StringFromJsonValue(number.get()), text);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "runtime/text/encoding.h"
 #include "support/utf8_pieces.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ TEST(ByteRuns, FindEveryStopAtEveryPlaceWithoutReadingPastTheEnd) {
           const bool nonAsciiHere = at < length && stop >= 0x80;
           EXPECT_EQ(RunEnd<Stop::JsonEscape>(begin, end), escapeHere ? begin + at : end);
           EXPECT_EQ(RunEnd<Stop::NonAscii>(begin, end), nonAsciiHere ? begin + at : end);
+          const bool controlOrBackslashHere = at < length && (stop < 0x20 || stop == '\\');
+          EXPECT_EQ(RunEnd<Stop::ControlOrBackslash>(begin, end),
+                    controlOrBackslashHere ? begin + at : end);
 
           std::vector<const char*> seen;
           ForEachStop<Stop::JsonEscape>(begin, end, [&](const char* p) { seen.push_back(p); });
@@ -78,6 +82,26 @@ TEST(ByteRuns, VisitsManyStopsInOrder) {
   ForEachStop<Stop::JsonEscape>(text.data(), text.data() + text.size(),
                                 [&](const char* p) { seen.push_back(p - text.data()); });
   EXPECT_EQ(seen, expected);
+}
+
+// Every range of a block of every length up to three blocks of sixteen, the block ending where
+// the range may read to, so that a read past it fails under AddressSanitizer.
+TEST(ByteRuns, OddQuoteCountOfEveryRange) {
+  for (std::size_t length = 0; length <= 48; ++length) {
+    const auto block = std::make_unique<char[]>(length);
+    for (std::size_t i = 0; i < length; ++i)
+      block[i] = i % 3 == 0 || i % 7 == 0 ? '"' : '!' + static_cast<char>(i % 2);
+    const char* const bufferEnd = block.get() + length;
+    for (const char* from = block.get(); from <= bufferEnd; ++from) {
+      for (const char* to = from; to <= bufferEnd; ++to) {
+        SCOPED_TRACE(testing::Message() << "length " << length << ", [" << from - block.get()
+                                        << ", " << to - block.get() << ")");
+        const bool odd = std::count(from, to, '"') % 2 != 0;
+        EXPECT_EQ(OddQuoteCount(from, to, bufferEnd), odd);
+        EXPECT_EQ(OddQuoteCount(from, to, to), odd);
+      }
+    }
+  }
 }
 
 TEST(Utf16Length, CountsTheUnitsOfTheConversion) {
