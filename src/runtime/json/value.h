@@ -107,7 +107,7 @@ private:
   // Texts (strings, number texts) of up to 14 bytes live inline; longer texts, and the elements
   // or members of a container, live in one block that the value owns (its own heap block, or
   // one cut from a parsed document's shared blocks). The first byte is
-  // always the kind; see value.cpp for the meaning of the second. A block cut from a shared
+  // always the kind; see value_impl.h for the meaning of the second. A block cut from a shared
   // block records its place there (chunkPlace), so that blocks need no header of their own.
   struct Small {
     Kind kind;

@@ -1,5 +1,6 @@
 #include "runtime/text/encoding.h"
 
+#include "platform/http_transport.h"
 #include "runtime/errors.h"
 #include "runtime/text/byte_runs.h"
 
@@ -386,8 +387,9 @@ bool IsValidUtf8(std::string_view text) {
 
 std::string RepairUtf8(std::string_view text) {
   std::string repaired;
-  // The spare bytes let a JSON answer be parsed where it lies (json::ParseOwned pads the text).
-  repaired.reserve(text.size() + kSpareBytes);
+  // The spare bytes of an answer's body, so that a JSON answer can still be parsed where it lies
+  // (json::ParseOwned pads the text).
+  repaired.reserve(text.size() + platform::kBodySpareBytes);
   AppendRepairedUtf8(text, repaired);
   return repaired;
 }

@@ -43,8 +43,6 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // The same into out, which has room for text.size() units (never more units than bytes: every
 // sequence, valid or not, yields at most one unit per byte); returns the units written.
 std::size_t Utf8ToUtf16(std::string_view text, char16_t* out);
-// Spare capacity that RepairUtf8 leaves after the text.
-inline constexpr std::size_t kSpareBytes = 16;
 // Reads the character of UTF-8 text at p (before end) and advances past it, as Utf8ToUtf16 reads
 // it: an invalid sequence gives U+FFFD for its maximal subpart.
 char32_t DecodeUtf8Char(const char*& p, const char* end) noexcept;
@@ -52,6 +50,7 @@ char32_t DecodeUtf8Char(const char*& p, const char* end) noexcept;
 std::size_t Utf16Length(std::string_view text) noexcept;
 // The text as valid UTF-8: each maximal invalid subsequence (the longest start of a valid
 // sequence, or one byte) becomes U+FFFD, as Unicode recommends; valid text is copied unchanged.
+// Leaves room for platform::kBodySpareBytes after the text, as an answer's body has.
 std::string RepairUtf8(std::string_view text);
 // Whether the text is valid UTF-8, that is, whether RepairUtf8 would leave it unchanged.
 bool IsValidUtf8(std::string_view text);
