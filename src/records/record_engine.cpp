@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -54,25 +55,20 @@ bool IsWritten(const MemberInfo& member, const void* record) {
   return true;
 }
 
+// The type of a primitive member's field: what the converter's operation reads.
+#define VX_FIELD_TYPE(Primitive)                                                                   \
+  std::remove_cvref_t<decltype(std::declval<TCustomJsonConverter>().Primitive##FromJsonValue(      \
+      nullptr))>
+
 // The JSON value of a value member, made by the converter's primitive operation.
 json::ValuePtr PrimitiveValue(const TCustomJsonConverter& converter, const MemberInfo& member,
                               const void* record) {
-  const std::uint32_t at = member.offset;
   switch (member.kind) {
-  case MemberKind::String:
-    return converter.StringToJsonValue(Field<std::string>(record, at));
-  case MemberKind::Boolean:
-    return converter.BooleanToJsonValue(Field<bool>(record, at));
-  case MemberKind::Integer:
-    return converter.IntegerToJsonValue(Field<std::int32_t>(record, at));
-  case MemberKind::Int64:
-    return converter.Int64ToJsonValue(Field<std::int64_t>(record, at));
-  case MemberKind::Double:
-    return converter.DoubleToJsonValue(Field<double>(record, at));
-  case MemberKind::DateTime:
-    return converter.TDateTimeToJsonValue(Field<TDateTime>(record, at));
-  case MemberKind::Bytes:
-    return converter.TBytesToJsonValue(Field<TBytes>(record, at));
+#define VX_TO_JSON_VALUE(Kind, Primitive, ...)                                                     \
+  case MemberKind::Kind:                                                                           \
+    return converter.Primitive##ToJsonValue(Field<VX_FIELD_TYPE(Primitive)>(record, member.offset));
+    VX_PRIMITIVE_MEMBERS(VX_TO_JSON_VALUE)
+#undef VX_TO_JSON_VALUE
   case MemberKind::Object:
   case MemberKind::KeptJson:
     break;
@@ -94,29 +90,13 @@ bool HasOwnPrimitives(const TCustomJsonConverter& converter) {
 // text or a Boolean.
 template <class Sink>
 void PutOwnPrimitive(Sink& sink, const MemberInfo& member, const void* record) {
-  const std::uint32_t at = member.offset;
   switch (member.kind) {
-  case MemberKind::String:
-    sink.String(Field<std::string>(record, at));
+#define VX_PUT_OWN(Kind, Primitive, Piece, MakePiece)                                              \
+  case MemberKind::Kind:                                                                           \
+    sink.Piece(MakePiece(Field<VX_FIELD_TYPE(Primitive)>(record, member.offset)));                 \
     break;
-  case MemberKind::Boolean:
-    sink.Bool(Field<bool>(record, at));
-    break;
-  case MemberKind::Integer:
-    sink.Number(json::IntegerText(Field<std::int32_t>(record, at)));
-    break;
-  case MemberKind::Int64:
-    sink.Number(json::IntegerText(Field<std::int64_t>(record, at)));
-    break;
-  case MemberKind::Double:
-    sink.Number(json::FormatDouble(Field<double>(record, at)));
-    break;
-  case MemberKind::DateTime:
-    sink.String(text::DateTimeToISOUtc(Field<TDateTime>(record, at)));
-    break;
-  case MemberKind::Bytes:
-    sink.String(text::BytesToBase64(Field<TBytes>(record, at)));
-    break;
+    VX_PRIMITIVE_MEMBERS(VX_PUT_OWN)
+#undef VX_PUT_OWN
   case MemberKind::Object:
   case MemberKind::KeptJson:
     break;
@@ -438,27 +418,12 @@ private:
   void ReadMember(const MemberInfo& member, json::Value* value, void* record) {
     const std::uint32_t at = member.offset;
     switch (member.kind) {
-    case MemberKind::String:
-      Field<std::string>(record, at) = converter_.StringFromJsonValue(value);
-      break;
-    case MemberKind::Boolean:
-      Field<bool>(record, at) = converter_.BooleanFromJsonValue(value);
-      break;
-    case MemberKind::Integer:
-      Field<std::int32_t>(record, at) = converter_.IntegerFromJsonValue(value);
-      break;
-    case MemberKind::Int64:
-      Field<std::int64_t>(record, at) = converter_.Int64FromJsonValue(value);
-      break;
-    case MemberKind::Double:
-      Field<double>(record, at) = converter_.DoubleFromJsonValue(value);
-      break;
-    case MemberKind::DateTime:
-      Field<TDateTime>(record, at) = converter_.TDateTimeFromJsonValue(value);
-      break;
-    case MemberKind::Bytes:
-      Field<TBytes>(record, at) = converter_.TBytesFromJsonValue(value);
-      break;
+#define VX_FROM_JSON_VALUE(Kind, Primitive, ...)                                                   \
+  case MemberKind::Kind:                                                                           \
+    Field<VX_FIELD_TYPE(Primitive)>(record, at) = converter_.Primitive##FromJsonValue(value);      \
+    break;
+      VX_PRIMITIVE_MEMBERS(VX_FROM_JSON_VALUE)
+#undef VX_FROM_JSON_VALUE
     case MemberKind::Object:
       // A present key of the wrong kind stores null and frees what the constructor made.
       member.type->ops->slotReset(static_cast<char*>(record) + at, Read(*member.type, value));

@@ -20,17 +20,25 @@
 
 namespace vx::records {
 
+// The member kinds that hold a primitive value, one row each: the kind, the converter's primitive
+// operations for it (VX_JSON_PRIMITIVES), and how the library's own operations write it: as the
+// writer's piece (String, Number or Bool) made by the last column from the field.
+#define VX_PRIMITIVE_MEMBERS(MEMBER)                                                               \
+  MEMBER(String, String, String, std::string_view)                                                 \
+  MEMBER(Boolean, Boolean, Bool, bool)                                                             \
+  MEMBER(Integer, Integer, Number, json::IntegerText)                                              \
+  MEMBER(Int64, Int64, Number, json::IntegerText)                                                  \
+  MEMBER(Double, Double, Number, json::FormatDouble)                                               \
+  MEMBER(DateTime, TDateTime, String, text::DateTimeToISOUtc)                                      \
+  MEMBER(Bytes, TBytes, String, text::BytesToBase64)
+
+#define VX_MEMBER_KIND(Kind, ...) Kind,
 enum class MemberKind : std::uint8_t {
-  String,
-  Boolean,
-  Integer,
-  Int64,
-  Double,
-  DateTime,
-  Bytes,
+  VX_PRIMITIVE_MEMBERS(VX_MEMBER_KIND) // String to Bytes, in the order of the list
   Object,   // a nested record, record list or string list held by records::Owned
   KeptJson, // the JSON object a record without members was read from (records::Owned<json::Value>)
 };
+#undef VX_MEMBER_KIND
 
 enum class Presence : std::uint8_t { Optional, Required, Nested, Always };
 

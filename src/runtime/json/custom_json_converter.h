@@ -12,6 +12,18 @@
 
 namespace vx {
 
+// The primitive kinds that travel as JSON strings, one row each as in VX_JSON_WRAPPER_PRIMITIVES,
+// with the functions that make their text and read it back.
+#define VX_JSON_TEXT_PRIMITIVES(PRIMITIVE)                                                         \
+  PRIMITIVE(TDateTime, TDateTime, TDateTime, text::DateTimeToISOUtc, text::ISOToDateTime)          \
+  PRIMITIVE(TDate, TDateTime, TDateTime, text::DateToISO, text::ISOToDate)                         \
+  PRIMITIVE(TBytes, TBytes, const TBytes&, text::BytesToBase64, text::Base64ToBytes)
+
+// Every primitive kind of the records' JSON forms: JSON's own, then those carried as strings.
+#define VX_JSON_PRIMITIVES(PRIMITIVE)                                                              \
+  VX_JSON_WRAPPER_PRIMITIVES(PRIMITIVE)                                                            \
+  VX_JSON_TEXT_PRIMITIVES(PRIMITIVE)
+
 class TCustomJsonConverter {
 public:
   TCustomJsonConverter(); // over DefaultJsonWrapper()
@@ -20,41 +32,18 @@ public:
 
   const TJsonWrapper& Json() const { return *json_; }
 
-  // Value level.
-  virtual json::ValuePtr StringToJsonValue(std::string_view value) const;
-  virtual std::string StringFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr IntegerToJsonValue(std::int32_t value) const;
-  virtual std::int32_t IntegerFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr Int64ToJsonValue(std::int64_t value) const;
-  virtual std::int64_t Int64FromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr DoubleToJsonValue(double value) const;
-  virtual double DoubleFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr BooleanToJsonValue(bool value) const;
-  virtual bool BooleanFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr TDateTimeToJsonValue(TDateTime value) const;
-  virtual TDateTime TDateTimeFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr TDateToJsonValue(TDateTime value) const;
-  virtual TDateTime TDateFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr TBytesToJsonValue(const TBytes& value) const;
-  virtual TBytes TBytesFromJsonValue(const json::Value* value) const;
-
-  // Text level.
-  virtual std::string StringToJson(std::string_view value) const;
-  virtual std::string StringFromJson(std::string_view source) const;
-  virtual std::string IntegerToJson(std::int32_t value) const;
-  virtual std::int32_t IntegerFromJson(std::string_view source) const;
-  virtual std::string Int64ToJson(std::int64_t value) const;
-  virtual std::int64_t Int64FromJson(std::string_view source) const;
-  virtual std::string DoubleToJson(double value) const;
-  virtual double DoubleFromJson(std::string_view source) const;
-  virtual std::string BooleanToJson(bool value) const;
-  virtual bool BooleanFromJson(std::string_view source) const;
-  virtual std::string TDateTimeToJson(TDateTime value) const;
-  virtual TDateTime TDateTimeFromJson(std::string_view source) const;
-  virtual std::string TDateToJson(TDateTime value) const;
-  virtual TDateTime TDateFromJson(std::string_view source) const;
-  virtual std::string TBytesToJson(const TBytes& value) const;
-  virtual TBytes TBytesFromJson(std::string_view source) const;
+  // The virtual operations of each primitive kind X of VX_JSON_PRIMITIVES: first, on JSON values,
+  // XToJsonValue and XFromJsonValue; then, on JSON text, XToJson and XFromJson.
+#define VX_DECLARE_VALUE_LEVEL(Name, Type, Param, ...)                                             \
+  virtual json::ValuePtr Name##ToJsonValue(Param value) const;                                     \
+  virtual Type Name##FromJsonValue(const json::Value* value) const;
+#define VX_DECLARE_TEXT_LEVEL(Name, Type, Param, ...)                                              \
+  virtual std::string Name##ToJson(Param value) const;                                             \
+  virtual Type Name##FromJson(std::string_view source) const;
+  VX_JSON_PRIMITIVES(VX_DECLARE_VALUE_LEVEL)
+  VX_JSON_PRIMITIVES(VX_DECLARE_TEXT_LEVEL)
+#undef VX_DECLARE_VALUE_LEVEL
+#undef VX_DECLARE_TEXT_LEVEL
 
 protected:
   json::ValuePtr JsonToJsonValue(std::string_view source) const;

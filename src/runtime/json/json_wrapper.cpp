@@ -30,6 +30,15 @@ template <class Int> Int ReadInteger(std::string_view text) {
   return value;
 }
 
+// A value as an integer of that type: 0 for nullptr, for a value that is not a number and for a
+// number whose text isFloat holds for (the wrapper's test).
+template <class Int>
+Int IntegerOf(const json::Value* value, bool (*isFloat)(std::string_view numberText)) {
+  if (value == nullptr || !value->IsNumber() || isFloat(NumberText(value->Text())))
+    return 0;
+  return ReadInteger<Int>(value->Text());
+}
+
 // Whether a number text beyond double's range is too large (rather than too small): its first
 // significant digit stands at a positive power of ten. Exponents are compared only within a
 // bound far beyond double's range, so the sum below can never overflow.
@@ -180,9 +189,7 @@ json::ValuePtr TJsonWrapper::IntegerToJsonValue(std::int32_t value) const {
 }
 
 std::int32_t TJsonWrapper::IntegerFromJsonValue(const json::Value* value) const {
-  if (value == nullptr || !value->IsNumber() || IsFloat(json::NumberText(value->Text())))
-    return 0;
-  return json::ReadInteger<std::int32_t>(value->Text());
+  return json::IntegerOf<std::int32_t>(value, &IsFloat);
 }
 
 json::ValuePtr TJsonWrapper::Int64ToJsonValue(std::int64_t value) const {
@@ -190,9 +197,7 @@ json::ValuePtr TJsonWrapper::Int64ToJsonValue(std::int64_t value) const {
 }
 
 std::int64_t TJsonWrapper::Int64FromJsonValue(const json::Value* value) const {
-  if (value == nullptr || !value->IsNumber() || IsFloat(json::NumberText(value->Text())))
-    return 0;
-  return json::ReadInteger<std::int64_t>(value->Text());
+  return json::IntegerOf<std::int64_t>(value, &IsFloat);
 }
 
 json::ValuePtr TJsonWrapper::DoubleToJsonValue(double value) const {

@@ -9,23 +9,31 @@
 
 namespace vx {
 
+// The primitive kinds that are JSON's own (strings, numbers, Booleans), one row each: the name
+// in their operations' names (StringToJsonValue, StringFromJsonValue), the value's type and the
+// type it is passed as. FromJsonValue gives the type's default for nullptr and for a value of
+// another kind, except that:
+// - String reads a number as its json::NumberText, and never fails;
+// - Integer and Int64 give 0 for a non-integer number, and throw EConvertError "'%s' is not a
+//   valid integer value" for an integer beyond their range;
+// - Double throws EConvertError for a number beyond double's range.
+#define VX_JSON_WRAPPER_PRIMITIVES(PRIMITIVE)                                                      \
+  PRIMITIVE(String, std::string, std::string_view)                                                 \
+  PRIMITIVE(Integer, std::int32_t, std::int32_t)                                                   \
+  PRIMITIVE(Int64, std::int64_t, std::int64_t)                                                     \
+  PRIMITIVE(Double, double, double)                                                                \
+  PRIMITIVE(Boolean, bool, bool)
+
 class TJsonWrapper {
 public:
   virtual ~TJsonWrapper() = default;
 
-  virtual json::ValuePtr StringToJsonValue(std::string_view value) const;
-  // A string's text; a number's json::NumberText; "" for other kinds and for nullptr. Never
-  // fails.
-  virtual std::string StringFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr IntegerToJsonValue(std::int32_t value) const;
-  // Throws EConvertError "'%s' is not a valid integer value".
-  virtual std::int32_t IntegerFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr Int64ToJsonValue(std::int64_t value) const;
-  virtual std::int64_t Int64FromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr DoubleToJsonValue(double value) const;
-  virtual double DoubleFromJsonValue(const json::Value* value) const;
-  virtual json::ValuePtr BooleanToJsonValue(bool value) const;
-  virtual bool BooleanFromJsonValue(const json::Value* value) const;
+  // XToJsonValue and XFromJsonValue for each kind X of VX_JSON_WRAPPER_PRIMITIVES.
+#define VX_DECLARE_WRAPPER_PRIMITIVE(Name, Type, Param)                                            \
+  virtual json::ValuePtr Name##ToJsonValue(Param value) const;                                     \
+  virtual Type Name##FromJsonValue(const json::Value* value) const;
+  VX_JSON_WRAPPER_PRIMITIVES(VX_DECLARE_WRAPPER_PRIMITIVE)
+#undef VX_DECLARE_WRAPPER_PRIMITIVE
   virtual void ObjAddProp(json::Value* jObj, std::string_view name, json::ValuePtr value) const;
   // The first member of that exact name (a JSON null counts as present), or nullptr.
   virtual bool ObjContains(const json::Value* jObj, std::string_view name,
