@@ -38,10 +38,10 @@ std::string LoginAnswer(std::size_t size) {
 }
 
 // An httplib server (plain or TLS) on 127.0.0.1 answering the login path with a fixed reply.
-template <class TServer> class TBenchServer {
+template <class HttpServer> class BenchServer {
 public:
   template <class... Args>
-  TBenchServer(std::string body, std::string encoding, Args&&... args)
+  BenchServer(std::string body, std::string encoding, Args&&... args)
       : server_(std::forward<Args>(args)...) {
     server_.Post(kLoginPath, [body = std::move(body), encoding = std::move(encoding)](
                                  const httplib::Request&, httplib::Response& res) {
@@ -56,7 +56,7 @@ public:
     while (!server_.is_running())
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ~TBenchServer() {
+  ~BenchServer() {
     server_.stop();
     thread_.join();
   }
@@ -65,19 +65,19 @@ public:
   }
 
 private:
-  TServer server_;
+  HttpServer server_;
   std::thread thread_;
   int port_ = 0;
 };
 
 // A self-signed certificate for 127.0.0.1 in a temporary folder, and a CA bundle of the system's
 // CA certificates plus that one, so that both clients parse a bundle of realistic size.
-struct TCertificate {
+struct CertificateFiles {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "vx_http_bench";
   std::string cert = (dir / "cert.pem").string();
   std::string key = (dir / "key.pem").string();
   std::string bundle = (dir / "bundle.pem").string();
-  TCertificate() {
+  CertificateFiles() {
     std::filesystem::create_directories(dir);
     const char* system = curl_version_info(CURLVERSION_NOW)->cainfo;
     const std::string command =
@@ -88,11 +88,11 @@ struct TCertificate {
     if (std::system(command.c_str()) != 0)
       throw std::runtime_error("openssl failed");
   }
-  ~TCertificate() { std::filesystem::remove_all(dir); }
+  ~CertificateFiles() { std::filesystem::remove_all(dir); }
 };
 
-const TCertificate& Certificate() {
-  static const TCertificate certificate;
+const CertificateFiles& Certificate() {
+  static const CertificateFiles certificate;
   return certificate;
 }
 
@@ -175,36 +175,36 @@ double PeakRssMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-struct TCase {
+struct Case {
   std::size_t answerBytes;
   bool gzip;
   bool https;
 };
 
 // Runs one login per iteration, through the library or the plain program.
-void RunLogin(benchmark::State& state, TCase c, bool library) {
+void RunLogin(benchmark::State& state, Case c, bool library) {
   std::string body = LoginAnswer(c.answerBytes);
   if (c.gzip)
     body = vx::test::Compress(body, vx::test::CompressedForm::Gzip);
   const std::string encoding = c.gzip ? "gzip" : "";
-  std::unique_ptr<TBenchServer<httplib::Server>> plain;
-  std::unique_ptr<TBenchServer<httplib::SSLServer>> tls;
+  std::unique_ptr<BenchServer<httplib::Server>> plain;
+  std::unique_ptr<BenchServer<httplib::SSLServer>> tls;
   std::string baseUrl;
   std::string caFile;
   if (c.https) {
     caFile = Certificate().bundle;
-    tls = std::make_unique<TBenchServer<httplib::SSLServer>>(
+    tls = std::make_unique<BenchServer<httplib::SSLServer>>(
         body, encoding, Certificate().cert.c_str(), Certificate().key.c_str());
     baseUrl = tls->BaseUrl("https");
   } else {
-    plain = std::make_unique<TBenchServer<httplib::Server>>(body, encoding);
+    plain = std::make_unique<BenchServer<httplib::Server>>(body, encoding);
     baseUrl = plain->BaseUrl("http");
   }
   // The library's own verification stays on; the bench only names the CA that signed the
   // local server's certificate.
   const auto client = std::make_shared<vx::TVornexaApiClient>(baseUrl);
   client->GetConfig()->SetRequestFactory(std::make_shared<vx::THttpRestRequestFactory>(
-      [caFile](vx::platform::IHttpTransport&, vx::platform::THttpRequest& request) {
+      [caFile](vx::platform::HttpTransport&, vx::platform::HttpRequest& request) {
         request.caFile = caFile;
       }));
   for (auto _ : state) {
@@ -223,30 +223,30 @@ void RunLogin(benchmark::State& state, TCase c, bool library) {
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
-void Library(benchmark::State& state, TCase c) {
+void Library(benchmark::State& state, Case c) {
   RunLogin(state, c, true);
 }
-void Plain(benchmark::State& state, TCase c) {
+void Plain(benchmark::State& state, Case c) {
   RunLogin(state, c, false);
 }
 
 // The 10 MB case runs first so that the peak memory counter reflects the library's call.
-BENCHMARK_CAPTURE(Library, gzip_10MB, TCase{10 << 20, true, false})
+BENCHMARK_CAPTURE(Library, gzip_10MB, Case{10 << 20, true, false})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Plain, gzip_10MB, TCase{10 << 20, true, false})
+BENCHMARK_CAPTURE(Plain, gzip_10MB, Case{10 << 20, true, false})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Library, http_2KB, TCase{2048, false, false})
+BENCHMARK_CAPTURE(Library, http_2KB, Case{2048, false, false})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Plain, http_2KB, TCase{2048, false, false})
+BENCHMARK_CAPTURE(Plain, http_2KB, Case{2048, false, false})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Library, https_2KB, TCase{2048, false, true})
+BENCHMARK_CAPTURE(Library, https_2KB, Case{2048, false, true})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Plain, https_2KB, TCase{2048, false, true})
+BENCHMARK_CAPTURE(Plain, https_2KB, Case{2048, false, true})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -75,9 +75,9 @@ std::string MakeAnswer(int items) {
 // A minimal HTTP/1.1 server on 127.0.0.1: one exchange per connection, every request answered
 // with the same JSON straight from memory, so the server adds as little as possible to either
 // side of the comparison.
-class TBenchServer {
+class BenchServer {
 public:
-  explicit TBenchServer(int items) : answer_(MakeAnswer(items)) {
+  explicit BenchServer(int items) : answer_(MakeAnswer(items)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -93,7 +93,7 @@ public:
             std::to_string(answer_.size()) + "\r\n\r\n";
     thread_ = std::thread([this] { Serve(); });
   }
-  ~TBenchServer() {
+  ~BenchServer() {
     shutdown(listener_, SHUT_RDWR);
     close(listener_);
     thread_.join();
@@ -145,9 +145,9 @@ private:
 };
 
 // One server per listing size, each answering every request with its listing.
-TBenchServer& Server(int items) {
-  static TBenchServer large(kItems);
-  static TBenchServer small(kSmallItems);
+BenchServer& Server(int items) {
+  static BenchServer large(kItems);
+  static BenchServer small(kSmallItems);
   return items == kSmallItems ? small : large;
 }
 

@@ -50,7 +50,7 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace vx {
 namespace {
 
-using TInvoices = TIntegrationGidenFaturaItemDtoList;
+using InvoiceList = TIntegrationGidenFaturaItemDtoList;
 
 std::unique_ptr<TIntegrationGidenFaturaItemDto> Invoice(int n) {
   auto invoice = std::make_unique<TIntegrationGidenFaturaItemDto>();
@@ -97,7 +97,7 @@ std::unique_ptr<TIntegrationGidenFaturaItemDto> Invoice(int n) {
 
 const std::string& InvoicesText() {
   static const std::string text = [] {
-    TInvoices invoices;
+    InvoiceList invoices;
     std::string written;
     for (int n = 0; written.size() < 10'000'000; n += 500) {
       for (int k = 0; k < 500; ++k)
@@ -117,7 +117,7 @@ void BM_RecordsRead(benchmark::State& state) {
   const std::string& text = InvoicesText();
   const TJsonConverter converter;
   for (auto _ : state) {
-    std::unique_ptr<TInvoices> invoices = FromJson<TInvoices>(converter, text);
+    std::unique_ptr<InvoiceList> invoices = FromJson<InvoiceList>(converter, text);
     benchmark::DoNotOptimize(invoices.get());
   }
   SetThroughput(state);
@@ -126,7 +126,7 @@ void BM_RecordsRead(benchmark::State& state) {
   liveBytes = 0;
   peakBytes = 0;
   counting = true;
-  std::unique_ptr<TInvoices> invoices = FromJson<TInvoices>(converter, text);
+  std::unique_ptr<InvoiceList> invoices = FromJson<InvoiceList>(converter, text);
   counting = false;
   state.counters["peak_heap_per_text_byte"] =
       static_cast<double>(peakBytes.load()) / static_cast<double>(text.size());
@@ -134,7 +134,7 @@ void BM_RecordsRead(benchmark::State& state) {
 
 void BM_RecordsWrite(benchmark::State& state) {
   const TJsonConverter converter;
-  const std::unique_ptr<TInvoices> invoices = FromJson<TInvoices>(converter, InvoicesText());
+  const std::unique_ptr<InvoiceList> invoices = FromJson<InvoiceList>(converter, InvoicesText());
   for (auto _ : state)
     benchmark::DoNotOptimize(ToJson(converter, invoices.get()));
   SetThroughput(state);
@@ -144,7 +144,7 @@ void BM_RecordsReadWrite(benchmark::State& state) {
   const std::string& text = InvoicesText(); // made before the timing, when run alone too
   const TJsonConverter converter;
   for (auto _ : state) {
-    std::unique_ptr<TInvoices> invoices = FromJson<TInvoices>(converter, text);
+    std::unique_ptr<InvoiceList> invoices = FromJson<InvoiceList>(converter, text);
     benchmark::DoNotOptimize(ToJson(converter, invoices.get()));
   }
   SetThroughput(state);

@@ -11,9 +11,9 @@ namespace {
 constexpr std::size_t kBase64Bytes = 10 << 20;
 constexpr std::size_t kTextUnits = 100 << 20;
 
-const vx::TBytes& Payload() {
-  static const vx::TBytes bytes = [] {
-    vx::TBytes b(kBase64Bytes);
+const vx::Bytes& Payload() {
+  static const vx::Bytes bytes = [] {
+    vx::Bytes b(kBase64Bytes);
     std::uint32_t state = 12345;
     for (auto& byte : b)
       byte = static_cast<std::uint8_t>((state = state * 1103515245 + 12345) >> 16);
@@ -34,7 +34,7 @@ const std::u16string& Utf16Text() {
 }
 
 void BM_Base64Encode(benchmark::State& state) {
-  const vx::TBytes& bytes = Payload();
+  const vx::Bytes& bytes = Payload();
   for (auto _ : state)
     benchmark::DoNotOptimize(vx::text::BytesToBase64(bytes));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -51,7 +51,7 @@ BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMillisecond);
 
 // The same bytes from the line-broken form, where every 77th and 78th character is skipped.
 void BM_Base64DecodeLines(benchmark::State& state) {
-  const vx::TBytes& bytes = Payload();
+  const vx::Bytes& bytes = Payload();
   const std::string text = vx::text::BytesToBase64Lines(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   for (auto _ : state)

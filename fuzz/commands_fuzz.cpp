@@ -25,9 +25,9 @@ constexpr const char* kContentTypes[] = {"application/json; charset=utf-8", "",
                                          "application/problem+json"};
 
 // Answers every exchange with the same fuzzed answer; nothing leaves the process.
-class TFakeExchange : public TRestRequest {
+class FakeExchange : public TRestRequest {
 public:
-  explicit TFakeExchange(const platform::THttpResponse& answer) : answer_(answer) {}
+  explicit FakeExchange(const platform::HttpResponse& answer) : answer_(answer) {}
 
 protected:
   std::shared_ptr<IRestResponse> InternalExecute() override {
@@ -35,18 +35,18 @@ protected:
   }
 
 private:
-  platform::THttpResponse answer_;
+  platform::HttpResponse answer_;
 };
 
-class TFakeFactory : public IRestRequestFactory {
+class FakeFactory : public IRestRequestFactory {
 public:
-  explicit TFakeFactory(platform::THttpResponse answer) : answer_(std::move(answer)) {}
+  explicit FakeFactory(platform::HttpResponse answer) : answer_(std::move(answer)) {}
   std::shared_ptr<IRestRequest> CreateRequest() override {
-    return std::make_shared<TFakeExchange>(answer_);
+    return std::make_shared<FakeExchange>(answer_);
   }
 
 private:
-  platform::THttpResponse answer_;
+  platform::HttpResponse answer_;
 };
 
 std::vector<const CommandRow*> AllCommands() {
@@ -72,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const std::string_view params = rest.substr(0, split);
   const std::string_view body = rest.substr(std::min(split + 1, rest.size()));
 
-  platform::THttpResponse answer;
+  platform::HttpResponse answer;
   answer.status = kStatuses[data[1] % std::size(kStatuses)];
   if (const char* type = kContentTypes[(data[1] >> 4) % std::size(kContentTypes)]; *type)
     answer.headers.emplace_back("Content-Type", type);
   answer.body.assign(body.begin(), body.end());
 
   TVornexaApiClient client("https://service.test/");
-  client.GetConfig()->SetRequestFactory(std::make_shared<TFakeFactory>(std::move(answer)));
+  client.GetConfig()->SetRequestFactory(std::make_shared<FakeFactory>(std::move(answer)));
   const json::ValuePtr tree = RunCommandTable(std::span<const CommandRow>(&row, 1), client,
                                               "Bearer token", params, row.name);
   fuzz::Check(tree != nullptr, "the row answers", params);

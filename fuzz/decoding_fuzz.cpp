@@ -27,10 +27,10 @@ constexpr const char* kContentTypes[] = {"",
                                          "; ; charset = koi8-r ;",
                                          "text/plain; charset=utf-32"};
 
-TBytes Compress(const TBytes& body, int windowBits) {
+Bytes Compress(const Bytes& body, int windowBits) {
   z_stream zs{};
   deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-  TBytes out(deflateBound(&zs, body.size()) + 32);
+  Bytes out(deflateBound(&zs, body.size()) + 32);
   zs.next_in = const_cast<Bytef*>(body.data());
   zs.avail_in = static_cast<uInt>(body.size());
   zs.next_out = out.data();
@@ -49,20 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const std::string encoding = kEncodings[data[0] % std::size(kEncodings)];
   const std::string contentType = kContentTypes[data[1] % std::size(kContentTypes)];
   const bool compress = (data[0] & 0x80) != 0 && (encoding == "gzip" || encoding == "deflate");
-  TBytes body(data + 2, data + size);
-  platform::THttpResponse answer;
+  Bytes body(data + 2, data + size);
+  platform::HttpResponse answer;
   answer.status = 200;
   if (!encoding.empty())
     answer.headers.emplace_back("Content-Encoding", encoding);
   if (!contentType.empty())
     answer.headers.emplace_back("Content-Type", contentType);
-  const TBytes sent = compress ? Compress(body, encoding == "gzip" ? 31 : 15) : body;
+  const Bytes sent = compress ? Compress(body, encoding == "gzip" ? 31 : 15) : body;
   answer.body.assign(sent.begin(), sent.end());
-  platform::THttpResponse twin = answer;
+  platform::HttpResponse twin = answer;
 
   THttpRestResponse response(std::move(answer), nullptr);
   try {
-    const TBytes& bytes = response.ContentAsBytes();
+    const Bytes& bytes = response.ContentAsBytes();
     if (compress)
       fuzz::Check(bytes == body, "compressed body inflates back to itself");
   } catch (const EConvertError&) {

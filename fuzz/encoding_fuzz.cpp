@@ -50,14 +50,14 @@ std::string UrlDecode(std::string_view encoded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   const std::string_view input = fuzz::AsText(data, size);
-  const TBytes bytes(data, data + size);
+  const Bytes bytes(data, data + size);
 
   fuzz::Check(text::Base64ToBytes(text::BytesToBase64(bytes)) == bytes, "base64 round trip");
   fuzz::Check(text::Base64ToBytes(text::BytesToBase64Lines(input)) == bytes,
               "line-broken base64 round trip");
 
   try {
-    const TBytes decoded = text::Base64ToBytes(input);
+    const Bytes decoded = text::Base64ToBytes(input);
     fuzz::Check(text::Base64ToBytes(text::BytesToBase64(decoded)) == decoded,
                 "decoded base64 re-encodes", input);
   } catch (const EConvertError&) {

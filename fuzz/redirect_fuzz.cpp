@@ -32,12 +32,12 @@ std::string Lower(std::string text) {
 }
 
 // The origin libcurl would connect to, or nullopt when it refuses the URL.
-std::optional<uri::TOrigin> TransportOrigin(const std::string& url) {
+std::optional<uri::Origin> TransportOrigin(const std::string& url) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
   if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(),
                    CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
     return std::nullopt;
-  uri::TOrigin origin;
+  uri::Origin origin;
   const std::pair<CURLUPart, std::string*> parts[] = {{CURLUPART_SCHEME, &origin.scheme},
                                                       {CURLUPART_HOST, &origin.host},
                                                       {CURLUPART_PORT, &origin.port}};
@@ -51,12 +51,13 @@ std::optional<uri::TOrigin> TransportOrigin(const std::string& url) {
   return origin;
 }
 
-class TAnswer : public IRestResponse {
+class CannedResponse : public IRestResponse {
 public:
-  TAnswer(int status, std::string location) : status_(status), location_(std::move(location)) {}
+  CannedResponse(int status, std::string location)
+      : status_(status), location_(std::move(location)) {}
   int StatusCode() override { return status_; }
   std::string ContentAsString() override { return {}; }
-  const TBytes& ContentAsBytes() override { return body_; }
+  const Bytes& ContentAsBytes() override { return body_; }
   std::string GetHeader(std::string_view name) override {
     return Lower(std::string(name)) == "location" ? location_ : "";
   }
@@ -64,18 +65,18 @@ public:
 private:
   int status_;
   std::string location_;
-  TBytes body_;
+  Bytes body_;
 };
 
-class TRedirectingRequest : public TRestRequest {
+class RedirectingRequest : public TRestRequest {
 public:
-  TRedirectingRequest(std::vector<std::string> locations, int status)
+  RedirectingRequest(std::vector<std::string> locations, int status)
       : locations_(std::move(locations)), status_(status) {}
 
 protected:
   std::shared_ptr<IRestResponse> InternalExecute() override {
     const std::string url = BuildUrl();
-    const std::optional<uri::TOrigin> transport = TransportOrigin(url);
+    const std::optional<uri::Origin> transport = TransportOrigin(url);
     if (exchanges_++ == 0) {
       first_ = transport;
       firstPolicy_ = uri::OriginOf(url);
@@ -92,16 +93,16 @@ protected:
     }
     const std::size_t next = exchanges_ - 1;
     if (next >= locations_.size())
-      return std::make_shared<TAnswer>(200, "");
-    return std::make_shared<TAnswer>(status_, locations_[next]);
+      return std::make_shared<CannedResponse>(200, "");
+    return std::make_shared<CannedResponse>(status_, locations_[next]);
   }
 
 private:
   std::vector<std::string> locations_;
   int status_;
   int exchanges_ = 0;
-  std::optional<uri::TOrigin> first_;
-  uri::TOrigin firstPolicy_;
+  std::optional<uri::Origin> first_;
+  uri::Origin firstPolicy_;
 };
 
 } // namespace
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     for (const std::string& location : locations)
       uri::OriginOf(uri::Resolve(base, location));
   }
-  TRedirectingRequest request(locations, kStatuses[(data[0] >> 2) % std::size(kStatuses)]);
+  RedirectingRequest request(locations, kStatuses[(data[0] >> 2) % std::size(kStatuses)]);
   request.SetUrl(kFirstUrls[data[0] % std::size(kFirstUrls)]);
   request.SetMethod((data[0] & 0x80) ? "POST" : "GET");
   request.AddHeader("Authorization", "Bearer secret");

@@ -37,8 +37,8 @@ VALUE_TYPES = {
     "Integer": ("std::int32_t", " = 0", "Integer", False),
     "Int64": ("std::int64_t", " = 0", "Int64", False),
     "Double": ("double", " = 0", "Double", False),
-    "datetime": ("TDateTime", " = 0", "DateTime", False),
-    "bytes": ("TBytes", "", "Bytes", True),
+    "datetime": ("DateTime", " = 0", "DateTime", False),
+    "bytes": ("Bytes", "", "Bytes", True),
 }
 PRESENCES = ("optional", "required", "nested", "always")
 STRING_LIST_METHODS = "stringList"
@@ -252,8 +252,8 @@ def record_class(t):
 
 
 def list_class(t):
-    base = "TStringList" if t.item == "string" else f"TObjectList<{t.item}>"
-    inherit = "  using TStringList::TStringList;\n\n" if t.item == "string" else ""
+    base = "StringList" if t.item == "string" else f"ObjectList<{t.item}>"
+    inherit = "  using StringList::StringList;\n\n" if t.item == "string" else ""
     return (f"class {t.name} : public {base} {{\npublic:\n{inherit}"
             f"  static const records::TypeInfo kTypeInfo;\n}};")
 

@@ -168,7 +168,7 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn(f"  void SetSomeRatherLongPropertyNameNumberOne(std::string value) {{\n"
                       f"    SomeRatherLongPropertyNameNumberOne_ = std::move(value);\n"
                       f"    SomeRatherLongPropertyNameNumberOneHasValue_ = true;\n  }}\n", header)
-        self.assertIn(f"class {record}ItemList\n    : public TObjectList<{record}Item> {{\n",
+        self.assertIn(f"class {record}ItemList\n    : public ObjectList<{record}Item> {{\n",
                       header)
         self.assertIn(f"{record}::{record}()\n    : Items_(new {record}ItemList()) {{}}\n",
                       self.output("schema_01_a.cpp"))

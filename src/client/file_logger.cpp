@@ -17,7 +17,7 @@ std::string FormatLine(std::string_view message) {
   using namespace std::chrono;
   constexpr double kUnixEpochDay = 25569; // 1970-01-01 as days since 1899-12-30
   const auto millis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  const TDateTime utc = kUnixEpochDay + static_cast<double>(millis) / 86'400'000.0;
+  const DateTime utc = kUnixEpochDay + static_cast<double>(millis) / 86'400'000.0;
   const text::DateTimeParts t = text::DecodeDateTime(text::UtcToLocal(utc));
   char prefix[96];
   const int length = std::snprintf(prefix, sizeof prefix,

@@ -6,8 +6,8 @@ namespace vx {
 namespace {
 
 // The access token of an answer, when it has a non-empty one.
-template <class TResponse>
-std::optional<std::string> AccessTokenOf(const std::unique_ptr<TResponse>& answer) {
+template <class Response>
+std::optional<std::string> AccessTokenOf(const std::unique_ptr<Response>& answer) {
   if (!answer || answer->JwtToken() == nullptr)
     return std::nullopt;
   std::string token = answer->JwtToken()->AccessToken();

@@ -5,9 +5,9 @@
 namespace vx {
 namespace {
 
-void LogStep(const TOperation& op, std::string_view text) {
-  if (op.Tracing == Trace::Logged)
-    WriteLog(std::string(op.Name) + " - " + std::string(text));
+void LogStep(const RemoteOperation& op, std::string_view text) {
+  if (op.tracing == Trace::Logged)
+    WriteLog(std::string(op.name) + " - " + std::string(text));
 }
 
 } // namespace
@@ -20,21 +20,21 @@ std::unique_ptr<TCustomJsonConverter> TRestService::CreateConverter() {
   return std::make_unique<TJsonConverter>();
 }
 
-std::shared_ptr<IRestRequest> TRestService::Prepare(const TOperation& op,
+std::shared_ptr<IRestRequest> TRestService::Prepare(const RemoteOperation& op,
                                                     const std::string& header) {
   LogStep(op, "Starting request");
-  auto request = CreateRequest(op.Path, "POST");
+  auto request = CreateRequest(op.path, "POST");
   request->AddHeader("Header", header);
   return request;
 }
 
-std::string TRestService::Exchange(const TOperation& op, IRestRequest& request) {
+std::string TRestService::Exchange(const RemoteOperation& op, IRestRequest& request) {
   request.AddHeader("Content-Type", "application/json");
   request.AddHeader("Accept", "application/json");
   LogStep(op, "Request prepared, executing...");
   const std::shared_ptr<IRestResponse> response = request.Execute();
   // Logged before the status check, so a refused answer is logged with its whole body.
-  if (op.Tracing == Trace::Logged) {
+  if (op.tracing == Trace::Logged) {
     LogStep(op, "Response received with status: " + std::to_string(response->StatusCode()) +
                     ", content: " + response->ContentAsString());
   }
@@ -43,7 +43,7 @@ std::string TRestService::Exchange(const TOperation& op, IRestRequest& request) 
   return response->TakeContentAsString();
 }
 
-void TRestService::Completed(const TOperation& op) {
+void TRestService::Completed(const RemoteOperation& op) {
   LogStep(op, "Successfully completed");
 }
 

@@ -14,10 +14,10 @@ namespace vx {
 // Whether an operation writes its four trace lines to the log file.
 enum class Trace { None, Logged };
 
-struct TOperation {
-  std::string_view Name;
-  std::string_view Path;
-  Trace Tracing;
+struct RemoteOperation {
+  std::string_view name;
+  std::string_view path;
+  Trace tracing;
 };
 
 class TRestService : public TCustomRestService {
@@ -27,11 +27,12 @@ public:
   // The service's converter, made on first use.
   TJsonConverter& Converter();
 
-  // The service-operation pattern: POST body's JSON to op.Path with "Header" (when not empty),
+  // The service-operation pattern: POST body's JSON to op.path with "Header" (when not empty),
   // "Content-Type" and "Accept" of "application/json"; check the status; read the answer with
   // FromJson (nullptr when it is not a JSON object).
   template <class Resp, class Req>
-  std::unique_ptr<Resp> Post(const TOperation& op, const std::string& header, const Req* body) {
+  std::unique_ptr<Resp> Post(const RemoteOperation& op, const std::string& header,
+                             const Req* body) {
     auto request = Prepare(op, header);
     request->AddBody(ToRequestJson(Converter(), body));
     std::string answer = Exchange(op, *request);
@@ -44,9 +45,9 @@ protected:
   std::unique_ptr<TCustomJsonConverter> CreateConverter() override;
 
 private:
-  std::shared_ptr<IRestRequest> Prepare(const TOperation& op, const std::string& header);
-  std::string Exchange(const TOperation& op, IRestRequest& request);
-  void Completed(const TOperation& op);
+  std::shared_ptr<IRestRequest> Prepare(const RemoteOperation& op, const std::string& header);
+  std::string Exchange(const RemoteOperation& op, IRestRequest& request);
+  void Completed(const RemoteOperation& op);
 };
 
 } // namespace vx

@@ -4,14 +4,14 @@ namespace vx {
 
 std::unique_ptr<TIntegrationLoginCommandResponse>
 TLoginService::Login(const TIntegrationLoginCommandRequest* body) {
-  static constexpr TOperation kLogin{"Login", "/api/IntegrationKullanici/Login", Trace::None};
+  static constexpr RemoteOperation kLogin{"Login", "/api/IntegrationKullanici/Login", Trace::None};
   return Post<TIntegrationLoginCommandResponse>(kLogin, {}, body);
 }
 
 std::unique_ptr<TIntegrationRefreshTokenCommandResponse>
 TRefreshTokenService::RefreshToken(const TIntegrationRefreshTokenCommandRequest* body) {
-  static constexpr TOperation kRefresh{"RefreshToken", "/api/IntegrationKullanici/RefreshToken",
-                                       Trace::None};
+  static constexpr RemoteOperation kRefresh{"RefreshToken",
+                                            "/api/IntegrationKullanici/RefreshToken", Trace::None};
   return Post<TIntegrationRefreshTokenCommandResponse>(kRefresh, {}, body);
 }
 

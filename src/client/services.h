@@ -63,7 +63,7 @@ public:
 
 #define VX_IMPLEMENT_OPERATION(Name, Path, Req, Resp, Tracing)                                     \
   std::unique_ptr<Resp> Name(const std::string& Header, const Req* Body) override {                \
-    static constexpr TOperation kOperation{#Name, Path, Tracing};                                  \
+    static constexpr RemoteOperation kOperation{#Name, Path, Tracing};                             \
     return Post<Resp>(kOperation, Header, Body);                                                   \
   }
 

@@ -21,14 +21,14 @@ json::ValuePtr Dispatch(std::string_view method, std::string_view token,
       continue;
     if (json::ValuePtr reply = RunCommandTable(area.rows, client, authHeader, jsonParams, method))
       return reply;
-    return ErrorReply("Method implementation not found: " + std::string(method));
+    return BareErrorReply("Method implementation not found: " + std::string(method));
   }
-  return ErrorReply("Unsupported method: " + std::string(method));
+  return BareErrorReply("Unsupported method: " + std::string(method));
 }
 
 } // namespace
 
-json::ValuePtr ErrorReply(std::string_view message) {
+json::ValuePtr BareErrorReply(std::string_view message) {
   auto reply = json::Value::MakeObject();
   reply->Add("status", json::Value::MakeString("error"));
   reply->Add("message", json::Value::MakeString(message));
@@ -40,9 +40,9 @@ json::ValuePtr HandleApiCall(std::string_view method, std::string_view token,
   try {
     return Dispatch(method, token, jsonParams, baseUrl);
   } catch (const std::exception& e) {
-    return ErrorReply(e.what());
+    return BareErrorReply(e.what());
   } catch (...) {
-    return ErrorReply("");
+    return BareErrorReply("");
   }
 }
 

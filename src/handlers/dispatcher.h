@@ -16,6 +16,6 @@ json::ValuePtr HandleApiCall(std::string_view method, std::string_view token,
                              std::string_view jsonParams, std::string_view baseUrl);
 
 // {"status":"error","message":<message>}.
-json::ValuePtr ErrorReply(std::string_view message);
+json::ValuePtr BareErrorReply(std::string_view message);
 
 } // namespace vx

@@ -70,7 +70,7 @@ std::string GetEnvironmentBaseUrl(unsigned char isTest) {
 
 VornexaChar* ErrorReplyToHost(const char* message) noexcept {
   try {
-    return ToHost(*ErrorReply(message));
+    return ToHost(*BareErrorReply(message));
   } catch (...) {
     return nullptr;
   }

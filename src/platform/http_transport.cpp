@@ -29,8 +29,8 @@ void AppendBodyPiece(std::string& body, std::string_view piece, std::uint64_t an
       grown.append(body);
       body.swap(grown);
     } catch (const std::bad_alloc&) {
-      throw EHttpTransportError("Out of memory for the response body after " +
-                                std::to_string(body.size()) + " bytes");
+      throw HttpTransportError("Out of memory for the response body after " +
+                               std::to_string(body.size()) + " bytes");
     }
   }
   body.append(piece);

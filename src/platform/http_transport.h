@@ -16,21 +16,21 @@
 
 namespace vx::platform {
 
-using THeaderList = std::vector<std::pair<std::string, std::string>>;
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
-struct THttpTimeouts {
+struct HttpTimeouts {
   std::chrono::seconds connect{60};
   // The exchange fails when less than one byte per second moves for this long.
   std::chrono::seconds idle{60};
 };
 
-struct THttpRequest {
+struct HttpRequest {
   std::string method;
   std::string url;
-  THeaderList headers; // sent in this order
-  std::string body;    // empty: no body
-  THttpTimeouts timeouts;
-  // A larger answer body fails the exchange with EHttpTransportError.
+  HeaderList headers; // sent in this order
+  std::string body;   // empty: no body
+  HttpTimeouts timeouts;
+  // A larger answer body fails the exchange with HttpTransportError.
   std::size_t maxBodyBytes = 256u << 20;
   // The CA certificates to trust (PEM file) instead of the system store, for local test servers;
   // empty: the system store. Verification stays on either way.
@@ -46,15 +46,15 @@ inline constexpr std::size_t kBodySpareBytes = 16;
 // the host (a 32-bit one has 2 GB of address space in all).
 inline constexpr std::size_t kFirstBodyBlock = std::size_t{1} << 20;
 
-struct THttpResponse {
+struct HttpResponse {
   int status = 0;
-  THeaderList headers; // of the final answer, in the order received
+  HeaderList headers; // of the final answer, in the order received
   // The bytes as received, held in a string so that a text answer is handed on without a copy.
   std::string body;
 };
 
 // Connection, name resolution, TLS, time-out and size failures, with the adapter's message.
-class EHttpTransportError : public std::runtime_error {
+class HttpTransportError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
@@ -63,16 +63,16 @@ public:
 // to what the piece needs), and with an announced length (0: none) starts at up to
 // kFirstBodyBlock and ends at that length plus kBodySpareBytes, so that a truthful answer ends in
 // one block of its exact size with the spare bytes after it. A failed allocation raises
-// EHttpTransportError.
+// HttpTransportError.
 void AppendBodyPiece(std::string& body, std::string_view piece, std::uint64_t announced);
 
-class IHttpTransport {
+class HttpTransport {
 public:
-  virtual ~IHttpTransport() = default;
-  virtual THttpResponse Send(const THttpRequest& request) = 0;
+  virtual ~HttpTransport() = default;
+  virtual HttpResponse Send(const HttpRequest& request) = 0;
 };
 
 // A new transport (one platform client) for one exchange.
-std::unique_ptr<IHttpTransport> CreateHttpTransport();
+std::unique_ptr<HttpTransport> CreateHttpTransport();
 
 } // namespace vx::platform

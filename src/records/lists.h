@@ -37,7 +37,7 @@ private:
 
 } // namespace records
 
-template <class T> class TObjectList {
+template <class T> class ObjectList {
 public:
   using ItemType = T;
   using iterator = typename std::vector<std::unique_ptr<T>>::iterator;
@@ -71,7 +71,7 @@ private:
   std::vector<std::unique_ptr<T>> items_;
 };
 
-class TStringList : public std::vector<std::string> {
+class StringList : public std::vector<std::string> {
 public:
   using std::vector<std::string>::vector;
 

@@ -20,7 +20,7 @@ public:
 
 // A local time that does not exist in the local time zone (inside the hour skipped when
 // daylight saving time begins) was asked to be converted to UTC.
-class EInvalidLocalTime : public std::runtime_error {
+class InvalidLocalTime : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };

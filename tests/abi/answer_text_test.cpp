@@ -22,7 +22,7 @@ std::u16string CheckReply(const std::u16string& message) {
 
 class AnswerTextTest : public ::testing::Test {
 protected:
-  TLoopbackServer server_;
+  LoopbackServer server_;
   EndpointEnvironment environment_{server_.BaseUrl(), server_.BaseUrl()};
 };
 
@@ -48,9 +48,9 @@ TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string close = c.text ? "\"}" : "";
-    server_.Route(kCheckPath, TReply::Json(R"({"status":true,"message":")" + c.wire + close));
+    server_.Route(kCheckPath, Reply::Json(R"({"status":true,"message":")" + c.wire + close));
     server_.Route(kLoginPath,
-                  TReply::Json(R"({"jwtToken":{"accessToken":")" + c.wire + close + "}"));
+                  Reply::Json(R"({"jwtToken":{"accessToken":")" + c.wire + close + "}"));
 
     const auto reply = Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0));
     EXPECT_EQ(reply, c.text ? CheckReply(*c.text)
@@ -70,8 +70,8 @@ TEST_F(AnswerTextTest, InvalidUtf8AndLoneSurrogatesBecomeReplacementCharacters) 
 }
 
 // An answer whose "Content-Type" names the charset.
-TReply InCharset(const std::string& charset, std::string body) {
-  TReply reply;
+Reply InCharset(const std::string& charset, std::string body) {
+  Reply reply;
   reply.body = std::move(body);
   return reply.WithHeader("Content-Type", "application/json; charset=" + charset);
 }
@@ -122,7 +122,7 @@ TEST_F(AnswerTextTest, RawControlBytesInAnswerStringsAreRefused) {
     for (const auto& place : {+inKey, +inValue}) {
       const bool isKey = place == +inKey;
       SCOPED_TRACE(testing::Message() << (isKey ? "key" : "value") << " after " << before);
-      server_.Route(kCheckPath, TReply::Json(place(letters + "b")));
+      server_.Route(kCheckPath, Reply::Json(place(letters + "b")));
       const std::u16string text(letters.begin(), letters.end());
       EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
                 isKey ? u"{\"status\":\"success\",\"method\":\"CheckUser\",\"response\":{"
@@ -130,7 +130,7 @@ TEST_F(AnswerTextTest, RawControlBytesInAnswerStringsAreRefused) {
                       : CheckReply(text + u"b"));
       for (int byte = 0x00; byte < 0x20; ++byte) {
         SCOPED_TRACE(byte);
-        server_.Route(kCheckPath, TReply::Json(place(letters + static_cast<char>(byte))));
+        server_.Route(kCheckPath, Reply::Json(place(letters + static_cast<char>(byte))));
         EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)), refused);
       }
     }
@@ -142,11 +142,11 @@ TEST_F(AnswerTextTest, RawControlBytesInAnswerStringsAreRefused) {
 TEST_F(AnswerTextTest, EmptyCompressedBodyIsEmptyText) {
   for (const char* encoding : {"gzip", "deflate"}) {
     SCOPED_TRACE(encoding);
-    server_.Route(kCheckPath, TReply::Json("", 401).WithHeader("Content-Encoding", encoding));
+    server_.Route(kCheckPath, Reply::Json("", 401).WithHeader("Content-Encoding", encoding));
     EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
               u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"Request "
               u"failed\\r\\nstatus: 401\"}");
-    server_.Route(kCheckPath, TReply::Json("").WithHeader("Content-Encoding", encoding));
+    server_.Route(kCheckPath, Reply::Json("").WithHeader("Content-Encoding", encoding));
     EXPECT_EQ(Take(VornexaApiCall(u"Taxpayer_Check", u"t", kCheckParams, 0)),
               u"{\"status\":\"error\",\"method\":\"CheckUser\",\"message\":\"API "
               u"response is null or invalid\"}");

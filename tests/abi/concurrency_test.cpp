@@ -11,7 +11,7 @@ namespace {
 
 // Every answer is derived from its own request, so a crossed answer shows as a wrong value.
 TEST(Concurrency, HostThreadsEachGetTheirOwnAnswers) {
-  TLoopbackServer server;
+  LoopbackServer server;
   RouteMixedCalls(server);
   EndpointEnvironment environment(server.BaseUrl(), server.BaseUrl());
   setenv("VORNEXA_TEST_ACCOUNT", "acct", 1);

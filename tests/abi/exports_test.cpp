@@ -15,8 +15,8 @@ std::u16string Unsupported(std::u16string_view name) {
 
 class ExportsTest : public ::testing::Test {
 protected:
-  TLoopbackServer production_;
-  TLoopbackServer test_;
+  LoopbackServer production_;
+  LoopbackServer test_;
   EndpointEnvironment environment_{production_.BaseUrl(), test_.BaseUrl()};
 };
 
@@ -88,12 +88,12 @@ TEST_F(ExportsTest, TestLoginWithoutTestAccountSendsNothing) {
 // With no test endpoint set, a call flagged "test" must not fall back to production, where an
 // invoice is a real document: it is refused before anything is sent.
 TEST(ExportsWithoutTestEndpoint, TestCallsSendNothing) {
-  TLoopbackServer production;
-  production.Route("/api/IntegrationGidenFatura/Create", TReply::Json(R"({"status":true})"));
+  LoopbackServer production;
+  production.Route("/api/IntegrationGidenFatura/Create", Reply::Json(R"({"status":true})"));
   production.Route("/api/IntegrationKullanici/Login",
-                   TReply::Json(R"({"jwtToken":{"accessToken":"a"}})"));
+                   Reply::Json(R"({"jwtToken":{"accessToken":"a"}})"));
   production.Route("/api/IntegrationKullanici/RefreshToken",
-                   TReply::Json(R"({"jwtToken":{"accessToken":"a"}})"));
+                   Reply::Json(R"({"jwtToken":{"accessToken":"a"}})"));
   EndpointEnvironment environment(production.BaseUrl(), "");
   setenv("VORNEXA_TEST_ACCOUNT", "acct", 1);
   EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_Create", u"token", u"{}", 1)),
@@ -112,8 +112,8 @@ TEST(ExportsWithoutTestEndpoint, TestCallsSendNothing) {
 // A base URL without a host is refused before anything is sent: the redirect policy would see
 // no origin while the transport connects to what follows the slashes.
 TEST(ExportsWithoutHost, BaseUrlIsInvalid) {
-  TLoopbackServer server;
-  server.Route("/api/IntegrationGidenFatura/Create", TReply::Json(R"({"status":true})"));
+  LoopbackServer server;
+  server.Route("/api/IntegrationGidenFatura/Create", Reply::Json(R"({"status":true})"));
   const std::string hostless = "http:///127.0.0.1:" + std::to_string(server.Port()) + "/";
   EndpointEnvironment environment(hostless, hostless);
   for (const unsigned char isTest : {0, 1}) {

@@ -13,24 +13,24 @@
 #ifdef _WIN32
 // Windows declares the texts as wchar_t: the same UTF-16 code units as the char16_t texts the
 // tests write. These overloads let a test pass either.
-class THostText {
+class HostText {
 public:
-  THostText(std::nullptr_t) {}
-  THostText(const VornexaChar* text) : text_(text) {}
-  THostText(const char16_t* text) : text_(reinterpret_cast<const VornexaChar*>(text)) {}
+  HostText(std::nullptr_t) {}
+  HostText(const VornexaChar* text) : text_(text) {}
+  HostText(const char16_t* text) : text_(reinterpret_cast<const VornexaChar*>(text)) {}
   const VornexaChar* Get() const { return text_; }
 
 private:
   const VornexaChar* text_ = nullptr;
 };
 
-inline VornexaChar* VornexaLogin(THostText userName, THostText password, unsigned char isTest) {
+inline VornexaChar* VornexaLogin(HostText userName, HostText password, unsigned char isTest) {
   return ::VornexaLogin(userName.Get(), password.Get(), isTest);
 }
-inline VornexaChar* VornexaRefreshToken(THostText refreshToken, unsigned char isTest) {
+inline VornexaChar* VornexaRefreshToken(HostText refreshToken, unsigned char isTest) {
   return ::VornexaRefreshToken(refreshToken.Get(), isTest);
 }
-inline VornexaChar* VornexaApiCall(THostText method, THostText token, THostText jsonParams,
+inline VornexaChar* VornexaApiCall(HostText method, HostText token, HostText jsonParams,
                                    unsigned char isTest) {
   return ::VornexaApiCall(method.Get(), token.Get(), jsonParams.Get(), isTest);
 }

@@ -20,14 +20,14 @@ std::string Member(const std::string& body, const std::string& key) {
 
 // A server that issues "<origin>-<user name>" on login and "<origin>-refreshed-<token>" on
 // refresh, so that every answer tells which endpoint and which request it belongs to.
-void ServeTokens(TLoopbackServer& server, const std::string& origin) {
-  server.Route(kLoginPath, [origin](const TRecordedRequest& request) {
-    return TReply::Json(R"({"jwtToken":{"accessToken":")" + origin + "-" +
-                        Member(request.body, "userName") + R"("},"status":true})");
+void ServeTokens(LoopbackServer& server, const std::string& origin) {
+  server.Route(kLoginPath, [origin](const RecordedRequest& request) {
+    return Reply::Json(R"({"jwtToken":{"accessToken":")" + origin + "-" +
+                       Member(request.body, "userName") + R"("},"status":true})");
   });
-  server.Route(kRefreshPath, [origin](const TRecordedRequest& request) {
-    return TReply::Json(R"({"jwtToken":{"accessToken":")" + origin + "-refreshed-" +
-                        Member(request.body, "refreshToken") + R"("}})");
+  server.Route(kRefreshPath, [origin](const RecordedRequest& request) {
+    return Reply::Json(R"({"jwtToken":{"accessToken":")" + origin + "-refreshed-" +
+                       Member(request.body, "refreshToken") + R"("}})");
   });
 }
 
@@ -38,8 +38,8 @@ protected:
     ServeTokens(test_, "test");
   }
 
-  TLoopbackServer production_;
-  TLoopbackServer test_;
+  LoopbackServer production_;
+  LoopbackServer test_;
   EndpointEnvironment environment_{production_.BaseUrl(), test_.BaseUrl()};
 };
 
@@ -75,18 +75,18 @@ TEST_F(LoginExportsTest, RefreshAndTestLoginUseTheirEndpoints) {
 TEST_F(LoginExportsTest, EveryFailureIsNull) {
   struct Case {
     const char* name;
-    TReply reply;
+    Reply reply;
   };
   const Case cases[] = {
-      {"no jwtToken", TReply::Json(R"({"status":true,"message":"ok"})")},
-      {"no accessToken", TReply::Json(R"({"jwtToken":{"expiration":"2030-01-01T00:00:00Z"}})")},
-      {"empty accessToken", TReply::Json(R"({"jwtToken":{"accessToken":""}})")},
-      {"null jwtToken", TReply::Json(R"({"jwtToken":null})")},
-      {"refused", TReply::Json(R"({"jwtToken":{"accessToken":"x"}})", 401)},
-      {"not JSON", TReply::Json("<html>")},
-      {"array", TReply::Json(R"([{"jwtToken":{"accessToken":"x"}}])")},
-      {"bad date-time", TReply::Json(R"({"jwtToken":{"accessToken":"x","expiration":"soon"}})")},
-      {"closed", TReply::CloseConnection()},
+      {"no jwtToken", Reply::Json(R"({"status":true,"message":"ok"})")},
+      {"no accessToken", Reply::Json(R"({"jwtToken":{"expiration":"2030-01-01T00:00:00Z"}})")},
+      {"empty accessToken", Reply::Json(R"({"jwtToken":{"accessToken":""}})")},
+      {"null jwtToken", Reply::Json(R"({"jwtToken":null})")},
+      {"refused", Reply::Json(R"({"jwtToken":{"accessToken":"x"}})", 401)},
+      {"not JSON", Reply::Json("<html>")},
+      {"array", Reply::Json(R"([{"jwtToken":{"accessToken":"x"}}])")},
+      {"bad date-time", Reply::Json(R"({"jwtToken":{"accessToken":"x","expiration":"soon"}})")},
+      {"closed", Reply::CloseConnection()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +95,7 @@ TEST_F(LoginExportsTest, EveryFailureIsNull) {
     EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
     EXPECT_EQ(Take(VornexaRefreshToken(u"r", 0)), std::nullopt);
   }
-  const TUnreachableEndpoint nowhere;
+  const UnreachableEndpoint nowhere;
   setenv("VORNEXA_PRODUCTION_URL", nowhere.BaseUrl().c_str(), 1);
   EXPECT_EQ(Take(VornexaLogin(u"user", u"pw", 0)), std::nullopt);
 }
@@ -134,7 +134,7 @@ TEST_F(LoginExportsTest, OnlyTheFlagsLowByteCounts) {
     const std::u16string origin = c.origin;
     EXPECT_EQ(Take(CallAsHost(login, u"u", u"p", c.flag)), origin + u"-u");
     EXPECT_EQ(Take(CallAsHost(refresh, u"r", c.flag)), origin + u"-refreshed-r");
-    TLoopbackServer& chosen = origin == u"prod" ? production_ : test_;
+    LoopbackServer& chosen = origin == u"prod" ? production_ : test_;
     const std::size_t before = chosen.RequestCount();
     Take(CallAsHost(apiCall, u"OutboxInvoice_Get", u"t", u"{\"ettn\":\"E1\"}", c.flag));
     EXPECT_EQ(chosen.RequestCount(), before + 1);

@@ -26,18 +26,18 @@ inline std::u16string Ascii(const std::string& text) {
 }
 
 // Routes that answer the four calls; the caller sets the test account to "acct".
-inline void RouteMixedCalls(TLoopbackServer& server) {
-  server.Route("/api/IntegrationKullanici/Login", [](const TRecordedRequest& request) {
-    return TReply::Json(R"({"jwtToken":{"accessToken":"login-)" + Member(request.body, "userName") +
-                        "\"}}");
+inline void RouteMixedCalls(LoopbackServer& server) {
+  server.Route("/api/IntegrationKullanici/Login", [](const RecordedRequest& request) {
+    return Reply::Json(R"({"jwtToken":{"accessToken":"login-)" + Member(request.body, "userName") +
+                       "\"}}");
   });
-  server.Route("/api/IntegrationKullanici/RefreshToken", [](const TRecordedRequest& request) {
-    return TReply::Json(R"({"jwtToken":{"accessToken":"refresh-)" +
-                        Member(request.body, "refreshToken") + "\"}}");
+  server.Route("/api/IntegrationKullanici/RefreshToken", [](const RecordedRequest& request) {
+    return Reply::Json(R"({"jwtToken":{"accessToken":"refresh-)" +
+                       Member(request.body, "refreshToken") + "\"}}");
   });
-  server.Route("/api/IntegrationGidenFatura/GetInvoiceOutbox", [](const TRecordedRequest& request) {
-    return TReply::Json(R"({"status":true,"message":")" + Member(request.body, "ettn") + "|" +
-                        request.Header("Authorization").value_or("") + "\"}");
+  server.Route("/api/IntegrationGidenFatura/GetInvoiceOutbox", [](const RecordedRequest& request) {
+    return Reply::Json(R"({"status":true,"message":")" + Member(request.body, "ettn") + "|" +
+                       request.Header("Authorization").value_or("") + "\"}");
   });
 }
 

@@ -83,11 +83,11 @@ const Case kCases[] = {
 };
 
 TEST(RecordValues, TravelAsValidJsonAndWhole) {
-  TLoopbackServer server;
+  LoopbackServer server;
   EndpointEnvironment environment(server.BaseUrl(), server.BaseUrl());
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    server.Route(c.path, TReply::Json(c.answer));
+    server.Route(c.path, Reply::Json(c.answer));
     const std::size_t before = server.RequestCount();
     EXPECT_EQ(Take(VornexaApiCall(c.method, u"t", c.params, 0)), c.reply);
     const auto requests = server.Requests();
@@ -114,14 +114,14 @@ TEST(RecordValues, DateTimesBeyondFourDigitYearsReachTheHost) {
       {"America/New_York", "9999-12-31T23:59:59.9999999", u"+010000-01-01T04:59:59.999Z"},
       {"UTC", "0001-01-01T00:00:00", u"0001-01-01T00:00:00.000Z"},
   };
-  TLoopbackServer server;
+  LoopbackServer server;
   EndpointEnvironment environment(server.BaseUrl(), server.BaseUrl());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zone);
     ScopedTimeZone zone(c.zone);
     server.Route("/api/IntegrationGidenFatura/GetLogs",
-                 TReply::Json(std::string(R"({"data":[{"eventDateTime":")") + c.answered +
-                              R"(","logType":"Info"}]})"));
+                 Reply::Json(std::string(R"({"data":[{"eventDateTime":")") + c.answered +
+                             R"(","logType":"Info"}]})"));
     EXPECT_EQ(Take(VornexaApiCall(u"OutboxInvoice_GetLogs", u"t", u"{\"ettn\":\"E1\"}", 0)),
               u"{\"status\":\"success\",\"method\":\"GetLogs\",\"response\":{\"data\":[{"
               u"\"eventDateTime\":\"" +

@@ -13,14 +13,14 @@ constexpr const char* kGetParams = R"({"ettn":"E1"})";
 
 class CommandPatternWireTest : public ::testing::Test {
 protected:
-  CommandPatternWireTest() { harness_.Answer(kGetPath, TReply::Json(R"({"status":true})")); }
+  CommandPatternWireTest() { harness_.Answer(kGetPath, Reply::Json(R"({"status":true})")); }
 
-  TCommandHarness harness_;
+  CommandHarness harness_;
 };
 
 struct BearerCase {
   const char* token;
-  THeaders headers;
+  HeaderFields headers;
 };
 
 // The dispatcher prefixes the token; the command strips every "Bearer " for "Authorization"
@@ -41,7 +41,7 @@ TEST_F(CommandPatternWireTest, TokenTravelsAsAuthorizationAndHeader) {
   };
   for (const BearerCase& c : cases) {
     SCOPED_TRACE(c.token);
-    const TCommandResult result = harness_.Run("OutboxInvoice_Get", c.token, kGetParams);
+    const CommandResult result = harness_.Run("OutboxInvoice_Get", c.token, kGetParams);
     ASSERT_EQ(result.requests.size(), 1u) << result.reply;
     EXPECT_EQ(CommandHeaders(result.requests[0]), c.headers);
     EXPECT_EQ(result.requests[0].body, kGetParams);
@@ -49,18 +49,18 @@ TEST_F(CommandPatternWireTest, TokenTravelsAsAuthorizationAndHeader) {
 }
 
 TEST_F(CommandPatternWireTest, RefusedStatusBecomesTheErrorEnvelope) {
-  harness_.Answer(kGetPath, TReply::Json("boom", 500));
+  harness_.Answer(kGetPath, Reply::Json("boom", 500));
   EXPECT_EQ(harness_.Run("OutboxInvoice_Get", "t", kGetParams).reply,
             ExpectedReply("error", "GetInvoiceOutbox", std::nullopt,
                           "Request failed\r\nstatus: 500\r\nResponse: boom"));
-  harness_.Answer(kGetPath, TReply::Json("", 503));
+  harness_.Answer(kGetPath, Reply::Json("", 503));
   EXPECT_EQ(
       harness_.Run("OutboxInvoice_Get", "t", kGetParams).reply,
       ExpectedReply("error", "GetInvoiceOutbox", std::nullopt, "Request failed\r\nstatus: 503"));
 }
 
 TEST_F(CommandPatternWireTest, TransportFailureIsAnErrorEnvelope) {
-  const std::string reply = TCommandHarness::RunUnreachable("OutboxInvoice_Get", "t", kGetParams);
+  const std::string reply = CommandHarness::RunUnreachable("OutboxInvoice_Get", "t", kGetParams);
   EXPECT_TRUE(reply.starts_with(R"({"status":"error","method":"GetInvoiceOutbox","message":")"))
       << reply;
 }
@@ -84,7 +84,7 @@ TEST_F(CommandPatternWireTest, UblDataArrivesAsLineBrokenBase64Last) {
   for (int i = 0; i < 19; ++i)
     encoded += "YWFh";
   harness_.Answer("/api/IntegrationGidenFatura/GetUblXmlOutboxInvoice",
-                  TReply::Json(R"({"data":")" + data + R"(","message":"m","status":true})"));
+                  Reply::Json(R"({"data":")" + data + R"(","message":"m","status":true})"));
   EXPECT_EQ(harness_.Run("OutboxInvoice_GetUblXml", "t", kGetParams).reply,
             ExpectedReply("success", "GetUblXmlOutboxInvoice",
                           R"({"status":true,"message":"m","data":")" + encoded + R"(\r\n"})", "m"));

@@ -13,23 +13,23 @@
 namespace vx {
 namespace {
 
+using test::CommandHarness;
 using test::ExpectedReply;
-using test::TCommandHarness;
-using test::TReply;
+using test::Reply;
 
 // The outbox items of "OutboxDespatch_Get" declare no members; whatever the service puts in them
 // must still reach the host, byte for byte as JSON, and the reply must not claim success over
 // emptied items.
 TEST(DespatchOutboxGet, ItemsReachTheHostWhole) {
-  TCommandHarness harness;
+  CommandHarness harness;
   harness.Answer(
       "/api/IntegrationGidenIrsaliye/GetDespatchAdviceOutbox",
-      TReply::Json(
+      Reply::Json(
           R"({"exceptionMessage":"dropped","data":[{"ettn":"E1","docNo":"D1","isRead":false,)"
           R"("lines":[{"qty":1.50,"name":"\u00c7ay \"kuru\"\n"}],"extra":null,"ettn":"dup"},)"
           R"({},"x",{"nested":{"deep":[1,[2,{"a":"b"}],-0.0e+1]}}],"totalCount":2,"status":true,)"
           R"("message":"ok"})"));
-  const test::TCommandResult result =
+  const test::CommandResult result =
       harness.Run("OutboxDespatch_Get", "tok", R"({"ettn":"E1","isDetail":true})");
   EXPECT_EQ(result.reply,
             ExpectedReply(
@@ -65,13 +65,13 @@ TEST(DespatchUblXml, DataComesBackAsBase64) {
       {"OutboxDespatch_GetUblXml", "/api/IntegrationGidenIrsaliye/GetUblXmlOutboxDespatch"},
       {"InboxDespatch_GetUblXml", "/api/IntegrationGelenIrsaliye/GetUblXmlInboxDespatchAdvice"},
   };
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const auto& [command, path] : commands) {
     for (const UblCase& ubl : kUblCases) {
       SCOPED_TRACE(std::string(command) + " " + ubl.data);
-      harness.Answer(path, TReply::Json(std::string(R"({"data":)") + ubl.data +
-                                        R"(,"message":"m","status":true})"));
-      const test::TCommandResult result = harness.Run(command, "tok", R"({"ettn":"E1"})");
+      harness.Answer(path, Reply::Json(std::string(R"({"data":)") + ubl.data +
+                                       R"(,"message":"m","status":true})"));
+      const test::CommandResult result = harness.Run(command, "tok", R"({"ettn":"E1"})");
       const char* method = command[0] == 'O' ? "GetUblXmlOutboxDespatch" : "GetUblXmlInboxDespatch";
       EXPECT_EQ(result.reply, ExpectedReply("success", method, ubl.result, "m"));
     }
@@ -86,11 +86,11 @@ TEST(DespatchUblXml, OtherCommandsLeaveDataAsItCame) {
       {"InboxDespatch_GetReceiptAdvice", "/api/IntegrationGelenIrsaliye/GetUblOutboxReceiptAdvice"},
       {"OutboxDespatch_Preview", "/api/IntegrationGidenIrsaliye/DespatchAdviceOutboxPreview"},
   };
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const auto& [command, path] : commands) {
     SCOPED_TRACE(command);
-    harness.Answer(path, TReply::Json(R"({"data":"<x/>","message":"m"})"));
-    const test::TCommandResult result = harness.Run(command, "tok", R"({"ettn":"E1"})");
+    harness.Answer(path, Reply::Json(R"({"data":"<x/>","message":"m"})"));
+    const test::CommandResult result = harness.Run(command, "tok", R"({"ettn":"E1"})");
     ASSERT_EQ(result.requests.size(), 1u);
     EXPECT_NE(result.reply.find(R"("response":{"message":"m","data":"<x/>"})"), std::string::npos)
         << result.reply;
@@ -98,17 +98,17 @@ TEST(DespatchUblXml, OtherCommandsLeaveDataAsItCame) {
 }
 
 TEST(DespatchCommands, WithoutTokenSendNeitherAuthorizationNorHeader) {
-  TCommandHarness harness;
-  harness.Answer("/api/IntegrationGidenIrsaliye/SendDespatch", TReply::Json("{}"));
+  CommandHarness harness;
+  harness.Answer("/api/IntegrationGidenIrsaliye/SendDespatch", Reply::Json("{}"));
   harness.Answer("/api/IntegrationGelenIrsaliye/GetALlInboxDespatchAdviceArchive",
-                 TReply::Json("{}"));
+                 Reply::Json("{}"));
   for (const char* command : {"OutboxDespatch_Send", "InboxDespatch_GetArchive"}) {
     SCOPED_TRACE(command);
-    const test::TCommandResult result = harness.Run(command, "", "{}");
+    const test::CommandResult result = harness.Run(command, "", "{}");
     ASSERT_EQ(result.requests.size(), 1u);
     EXPECT_EQ(
         test::CommandHeaders(result.requests[0]),
-        (test::THeaders{{"Content-Type", "application/json"}, {"Accept", "application/json"}}));
+        (test::HeaderFields{{"Content-Type", "application/json"}, {"Accept", "application/json"}}));
   }
 }
 
@@ -121,26 +121,26 @@ protected:
   }
 
   void ExpectPosted(const char* path, const char* body) const {
-    const std::vector<test::TRecordedRequest> requests = server_.Requests();
+    const std::vector<test::RecordedRequest> requests = server_.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, path);
     EXPECT_EQ(test::CommandHeaders(requests[0]),
-              (test::THeaders{{"Authorization", "Bearer t"},
-                              {"Header", "Bearer t"},
-                              {"Content-Type", "application/json"},
-                              {"Accept", "application/json"}}));
+              (test::HeaderFields{{"Authorization", "Bearer t"},
+                                  {"Header", "Bearer t"},
+                                  {"Content-Type", "application/json"},
+                                  {"Accept", "application/json"}}));
     EXPECT_EQ(requests[0].body, body);
   }
 
-  test::TLoopbackServer server_;
+  test::LoopbackServer server_;
   TVornexaApiClient client_;
   const TJsonConverter converter_;
 };
 
 TEST_F(UncalledInboundOperations, DespatchAdviceLines) {
   const char* path = "/api/IntegrationGelenIrsaliye/GetDespatchAdviceLines";
-  server_.Route(path, TReply::Json(R"({"data":[{"aliciKod":"A","siraNo":"1"},7],"status":true})"));
+  server_.Route(path, Reply::Json(R"({"data":[{"aliciKod":"A","siraNo":"1"},7],"status":true})"));
   const auto request = FromJson<TIntegrationGetByIdGelenIrsaliyeForYanitQueryRequest>(
       converter_, R"({"refNo":"R1","ettn":"E1"})");
   ASSERT_TRUE(request);
@@ -154,7 +154,7 @@ TEST_F(UncalledInboundOperations, DespatchAdviceLines) {
 
 TEST_F(UncalledInboundOperations, DownloadInboxDespatchAdviceResponse) {
   const char* path = "/api/IntegrationGelenIrsaliye/DownloadInboxDespatchAdviceResponse";
-  server_.Route(path, TReply::Json(R"({"byteArray":"AAEC","status":true,"message":"m"})"));
+  server_.Route(path, Reply::Json(R"({"byteArray":"AAEC","status":true,"message":"m"})"));
   const auto request = FromJson<TIntegrtationGelenIrsaliyeYanitPdfIndirQueryRequest>(
       converter_, R"({"ettnList":["E1","E2"]})");
   ASSERT_TRUE(request);

@@ -242,11 +242,11 @@ TEST(DespatchSharedOperations, PairsPostAlikeAndDifferOnlyInTheirNames) {
     SCOPED_TRACE(pair.first);
     const CommandCase& first = Find(kCommands, pair.first);
     const CommandCase& second = Find(kCommands, pair.second);
-    TCommandHarness harness;
-    harness.Answer(first.path, TReply::Json(pair.answer));
+    CommandHarness harness;
+    harness.Answer(first.path, Reply::Json(pair.answer));
     const char* params = R"({"companyIdentifier":"C1","ettn":"E1"})";
-    const TCommandResult a = harness.Run(first.command, "tok", params);
-    const TCommandResult b = harness.Run(second.command, "tok", params);
+    const CommandResult a = harness.Run(first.command, "tok", params);
+    const CommandResult b = harness.Run(second.command, "tok", params);
     ASSERT_EQ(a.requests.size(), 1u);
     ASSERT_EQ(b.requests.size(), 1u);
     EXPECT_EQ(a.requests[0].target, b.requests[0].target);

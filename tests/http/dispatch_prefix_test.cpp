@@ -32,7 +32,7 @@ protected:
     EXPECT_EQ(server_.RequestCount(), 0u);
   }
 
-  test::TLoopbackServer server_;
+  test::LoopbackServer server_;
 };
 
 TEST_F(DispatchTest, NamesWithoutKnownPrefixAreUnsupported) {

@@ -49,7 +49,7 @@ void ExpectTooSlow(const std::string& message) {
 }
 #endif
 
-struct TOutcome {
+struct Outcome {
   std::string status;
   std::string message;
   std::string reply;
@@ -57,15 +57,15 @@ struct TOutcome {
 };
 
 // Runs OutboxInvoice_Get against baseUrl with one-second connect and idle time-outs.
-TOutcome RunGet(const std::string& baseUrl) {
+Outcome RunGet(const std::string& baseUrl) {
   TVornexaApiClient client(baseUrl);
   client.GetConfig()->SetRequestFactory(std::make_shared<THttpRestRequestFactory>(
-      [](platform::IHttpTransport&, platform::THttpRequest& request) {
+      [](platform::HttpTransport&, platform::HttpRequest& request) {
         request.timeouts.connect = kTimeout;
         request.timeouts.idle = kTimeout;
       }));
   const auto start = std::chrono::steady_clock::now();
-  TOutcome outcome;
+  Outcome outcome;
   outcome.reply = json::Write(*RunCommandTable(OutboxInvoiceCommands(), client, "Bearer secret",
                                                kParams, "OutboxInvoice_Get"));
   outcome.took = std::chrono::steady_clock::now() - start;
@@ -87,44 +87,44 @@ std::string Answer(std::string_view headers, std::string_view body) {
          "\r\n" + std::string(headers) + "\r\n" + std::string(body);
 }
 
-TFaultServer::Script Sends(std::string bytes) {
-  return [bytes](TFaultConnection& c) { c.Send(bytes); };
+FaultServer::Script Sends(std::string bytes) {
+  return [bytes](FaultConnection& c) { c.Send(bytes); };
 }
 
 TEST(FaultInjection, ConnectionRefused) {
-  const TUnreachableEndpoint nowhere;
-  const TOutcome outcome = RunGet(nowhere.BaseUrl());
+  const UnreachableEndpoint nowhere;
+  const Outcome outcome = RunGet(nowhere.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   EXPECT_FALSE(outcome.message.empty());
 }
 
 TEST(FaultInjection, ResetInTheMiddleOfTheBody) {
-  TFaultServer server([](TFaultConnection& c) {
+  FaultServer server([](FaultConnection& c) {
     c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n"
            "{\"status\":true,\"message\":\"");
     c.Wait(100ms);
     c.Reset();
   });
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  const Outcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   EXPECT_FALSE(outcome.message.empty());
 }
 
 TEST(FaultInjection, AcceptedButNeverAnsweredTimesOut) {
-  TFaultServer server([](TFaultConnection& c) { c.WaitForPeerClose(); });
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  FaultServer server([](FaultConnection& c) { c.WaitForPeerClose(); });
+  const Outcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   ExpectTooSlow(outcome.message);
 }
 
 TEST(FaultInjection, SlowDripBelowTheProgressLimitIsCutOff) {
   // One byte every two seconds of a long body: the answer would take hours.
-  TFaultServer server([](TFaultConnection& c) {
+  FaultServer server([](FaultConnection& c) {
     c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
     while (c.Send(" ") && c.Wait(2s)) {
     }
   });
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  const Outcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   ExpectTooSlow(outcome.message);
 }
@@ -139,11 +139,11 @@ TEST(FaultInjection, TruncatedAndCorruptCompressedBodies) {
     corrupt[corrupt.size() / 2 + 1] ^= 0x55;
     for (const std::string& body : {whole.substr(0, whole.size() / 2), corrupt}) {
       SCOPED_TRACE(std::string(encoding) + " " + std::to_string(body.size()));
-      TFaultServer server(Sends(Answer(std::string("Content-Type: application/json\r\n"
-                                                   "Content-Encoding: ") +
-                                           encoding + "\r\n",
-                                       body)));
-      const TOutcome outcome = RunGet(server.BaseUrl());
+      FaultServer server(Sends(Answer(std::string("Content-Type: application/json\r\n"
+                                                  "Content-Encoding: ") +
+                                          encoding + "\r\n",
+                                      body)));
+      const Outcome outcome = RunGet(server.BaseUrl());
       EXPECT_EQ(outcome.status, "error");
       EXPECT_TRUE(outcome.message.starts_with("Invalid compressed response body: "))
           << outcome.message;
@@ -154,8 +154,8 @@ TEST(FaultInjection, TruncatedAndCorruptCompressedBodies) {
 TEST(FaultInjection, BodyInflatingPastTheLimitIsRefused) {
   const std::string bomb =
       Compress(std::string(kMaxResponseBodyBytes + 4096, ' '), CompressedForm::Gzip);
-  TFaultServer server(Sends(Answer("Content-Encoding: gzip\r\n", bomb)));
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  FaultServer server(Sends(Answer("Content-Encoding: gzip\r\n", bomb)));
+  const Outcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   EXPECT_EQ(outcome.message, "Inflated response body exceeds the limit of 268435456 bytes");
 }
@@ -164,9 +164,9 @@ TEST(FaultInjection, TenThousandHeadersEndCleanly) {
   std::string headers;
   for (int i = 0; i < 10000; ++i)
     headers += "X-Header-" + std::to_string(i) + ": v\r\n";
-  TFaultServer server(Sends(
+  FaultServer server(Sends(
       Answer(headers + "Content-Type: application/json\r\n", R"({"status":true,"message":"m"})")));
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  const Outcome outcome = RunGet(server.BaseUrl());
   // Either the transport refuses the head or the answer comes through; nothing else.
   if (outcome.status == "success")
     EXPECT_EQ(outcome.message, "m");
@@ -189,7 +189,7 @@ TEST(FaultInjection, BodyIsTakenByItsFraming) {
                                   "Content-Type: application/json\r\n"
                                   "Transfer-Encoding: chunked\r\n\r\n";
   const std::string halves = Chunk(json.substr(0, 10)) + Chunk(json.substr(10));
-  struct TCase {
+  struct Case {
     const char* name;
     std::string bytes;
     bool whole;
@@ -197,7 +197,7 @@ TEST(FaultInjection, BodyIsTakenByItsFraming) {
     // it were whole, and its API shows nothing by which the transport could tell.
     bool betweenChunks = false;
   };
-  const TCase cases[] = {
+  const Case cases[] = {
       {"announced length", Answer("Content-Type: application/json\r\n", json), true},
       {"bytes past the announced length",
        Answer("Content-Type: application/json\r\n", json) + R"({"status":false})", true},
@@ -207,14 +207,14 @@ TEST(FaultInjection, BodyIsTakenByItsFraming) {
       {"chunked, closed after a chunk's size", chunkedHead + Chunk(json).substr(0, 4), false},
       {"chunked, closed inside the last chunk", chunkedHead + halves + "0\r\n", false, true},
   };
-  for (const TCase& test : cases) {
+  for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
 #ifdef _WIN32
     if (test.betweenChunks)
       continue;
 #endif
-    TFaultServer server(Sends(test.bytes));
-    const TOutcome outcome = RunGet(server.BaseUrl());
+    FaultServer server(Sends(test.bytes));
+    const Outcome outcome = RunGet(server.BaseUrl());
     if (test.whole) {
       EXPECT_EQ(outcome.status, "success");
       EXPECT_EQ(outcome.message, "m");
@@ -285,13 +285,13 @@ std::vector<std::string> InChild(const std::function<std::vector<std::string>()>
 // A few bytes announced as 200,000,000 take no more room than a modest first block: the
 // announcement is only the server's word.
 TEST(FaultInjection, AnnouncedLengthReservesOnlyWhatArrives) {
-  TFaultServer server([](TFaultConnection& c) {
+  FaultServer server([](FaultConnection& c) {
     c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
            "Content-Length: 200000000\r\n\r\n{\"sta");
   });
   const auto lines = InChild([&server] {
     const std::size_t before = ProcessStatus("VmSize");
-    const TOutcome outcome = RunGet(server.BaseUrl());
+    const Outcome outcome = RunGet(server.BaseUrl());
     const std::size_t growth = ProcessStatus("VmPeak") - before;
     return std::vector<std::string>{outcome.status, outcome.message, std::to_string(growth)};
   });
@@ -306,7 +306,7 @@ TEST(FaultInjection, AnnouncedLengthReservesOnlyWhatArrives) {
 TEST(FaultInjection, FailedAllocationLeavesTheThreadAbleToCall) {
   if (kAddressSanitizer)
     GTEST_SKIP() << "the address sanitizer ends the process instead of failing an allocation";
-  TFaultServer huge([](TFaultConnection& c) {
+  FaultServer huge([](FaultConnection& c) {
     constexpr std::size_t kLength = 200'000'000;
     c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
            std::to_string(kLength) + "\r\n\r\n");
@@ -314,13 +314,13 @@ TEST(FaultInjection, FailedAllocationLeavesTheThreadAbleToCall) {
     for (std::size_t sent = 0; sent < kLength && c.Send(block); sent += block.size()) {
     }
   });
-  TFaultServer normal(
+  FaultServer normal(
       Sends(Answer("Content-Type: application/json\r\n", R"({"status":true,"message":"m"})")));
   const auto lines = InChild([&] {
     const rlimit limit{ProcessStatus("VmSize") + (48u << 20), RLIM_INFINITY};
     ::setrlimit(RLIMIT_AS, &limit);
-    const TOutcome failed = RunGet(huge.BaseUrl());
-    const TOutcome next = RunGet(normal.BaseUrl());
+    const Outcome failed = RunGet(huge.BaseUrl());
+    const Outcome next = RunGet(normal.BaseUrl());
     return std::vector<std::string>{failed.status, failed.message, next.status, next.message};
   });
   ASSERT_EQ(lines.size(), 4u);
@@ -332,40 +332,40 @@ TEST(FaultInjection, FailedAllocationLeavesTheThreadAbleToCall) {
 #endif
 
 TEST(FaultInjection, InvalidUtf8InTheBody) {
-  TFaultServer server(Sends(Answer("Content-Type: application/json; charset=utf-8\r\n",
-                                   "{\"status\":true,\"message\":\"a\xFF\xFE\"}")));
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  FaultServer server(Sends(Answer("Content-Type: application/json; charset=utf-8\r\n",
+                                  "{\"status\":true,\"message\":\"a\xFF\xFE\"}")));
+  const Outcome outcome = RunGet(server.BaseUrl());
   // Each invalid byte reads as U+FFFD: the service's success stays a success.
   EXPECT_EQ(outcome.status, "success");
   EXPECT_EQ(outcome.message, "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(FaultInjection, UnknownCharsetIsNamed) {
-  TFaultServer server(Sends(
+  FaultServer server(Sends(
       Answer("Content-Type: application/json; charset=x-no-such-set\r\n", R"({"status":true})")));
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  const Outcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   EXPECT_EQ(outcome.message, "Unknown charset \"x-no-such-set\" in the response's Content-Type");
 }
 
 TEST(FaultInjection, RedirectLoopStopsAfterFiveFollows) {
   std::string self;
-  TFaultServer server([&self](TFaultConnection& c) {
+  FaultServer server([&self](FaultConnection& c) {
     c.Send("HTTP/1.1 302 Found\r\nLocation: " + self +
            "api/IntegrationGidenFatura/GetInvoiceOutbox\r\nContent-Length: 0\r\n\r\n");
   });
   self = server.BaseUrl();
-  const TOutcome outcome = RunGet(server.BaseUrl());
+  const Outcome outcome = RunGet(server.BaseUrl());
   EXPECT_EQ(outcome.status, "error");
   EXPECT_EQ(server.RequestHeads().size(), 6u);
 }
 
 TEST(FaultInjection, RedirectToAnotherOriginCarriesNoCredential) {
-  TFaultServer other(Sends(
+  FaultServer other(Sends(
       Answer("Content-Type: application/json\r\n", R"({"status":true,"message":"elsewhere"})")));
   const std::string target = other.BaseUrl() + "steal";
-  TFaultServer server(Sends("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + target +
-                            "\r\nContent-Length: 0\r\n\r\n"));
+  FaultServer server(Sends("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + target +
+                           "\r\nContent-Length: 0\r\n\r\n"));
   RunGet(server.BaseUrl());
   const auto first = server.RequestHeads();
   ASSERT_EQ(first.size(), 1u);
@@ -379,9 +379,9 @@ TEST(FaultInjection, RedirectToAnotherOriginCarriesNoCredential) {
 TEST(FaultInjection, RedirectToAnotherSchemeIsNotFollowed) {
   for (const char* location : {"ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/"}) {
     SCOPED_TRACE(location);
-    TFaultServer server(Sends(std::string("HTTP/1.1 302 Found\r\nLocation: ") + location +
-                              "\r\nContent-Length: 0\r\n\r\n"));
-    const TOutcome outcome = RunGet(server.BaseUrl());
+    FaultServer server(Sends(std::string("HTTP/1.1 302 Found\r\nLocation: ") + location +
+                             "\r\nContent-Length: 0\r\n\r\n"));
+    const Outcome outcome = RunGet(server.BaseUrl());
     EXPECT_EQ(outcome.status, "error");
     EXPECT_EQ(server.RequestHeads().size(), 1u);
   }

@@ -22,10 +22,10 @@
 namespace vx {
 namespace {
 
+using test::CommandHarness;
 using test::ExpectedReply;
 using test::JsonQuote;
-using test::TCommandHarness;
-using test::TReply;
+using test::Reply;
 
 // Standard padded base64 of bytes.
 std::string Base64(std::string_view bytes) {
@@ -81,13 +81,13 @@ TEST(UblXmlAnswer, DataBecomesLineBrokenBase64OfItsUtf8Bytes) {
     texts.push_back(Repeat("x", size));
   texts.push_back(Repeat("\xC4\x9F", 27) + "abc"); // 57 bytes of two-byte letters
   texts.push_back(Repeat("\xE2\x82\xAC", 38));     // 114 bytes of three-byte letters
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const UblCommand& ubl : kUblCommands) {
     for (const std::string& text : texts) {
       SCOPED_TRACE(std::string(ubl.command) + " with " + std::to_string(text.size()) + " bytes");
       harness.Answer(ubl.path,
-                     TReply::Json(R"({"data":)" + JsonQuote(text) +
-                                  R"(,"status":true,"exceptionMessage":"","message":"m"})"));
+                     Reply::Json(R"({"data":)" + JsonQuote(text) +
+                                 R"(,"status":true,"exceptionMessage":"","message":"m"})"));
       const std::string expected = R"({"status":true,"message":"m","exceptionMessage":"","data":)" +
                                    JsonQuote(Base64Lines(text)) + "}";
       EXPECT_EQ(harness.Run(ubl.command, "tok", R"({"ettn":"E1"})").reply,
@@ -107,11 +107,11 @@ TEST(UblXmlAnswer, EmptyOrMissingDataIsLeftAlone) {
       {R"({"message":"m"})", R"({"message":"m"})"},
       {R"({"data":5})", R"({"data":"NQ=="})"}, // a number reads as its text
   };
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const UblCommand& ubl : kUblCommands) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(ubl.command) + " " + c.answer);
-      harness.Answer(ubl.path, TReply::Json(c.answer));
+      harness.Answer(ubl.path, Reply::Json(c.answer));
       const std::string reply = harness.Run(ubl.command, "tok", R"({"ettn":"E1"})").reply;
       EXPECT_NE(reply.find(std::string(R"("response":)") + c.response), std::string::npos) << reply;
     }
@@ -164,7 +164,7 @@ TEST(UblCreationLog, TracesTheExchangeInFourLinesOrThreeWhenRefused) {
     const char* name;
     const char* command;
     const char* params;
-    TReply answer;
+    Reply answer;
     std::string reply;
     std::vector<std::string> lines;
   };
@@ -172,37 +172,37 @@ TEST(UblCreationLog, TracesTheExchangeInFourLinesOrThreeWhenRefused) {
       {"created",
        "OutboxInvoice_CreateUbl",
        R"({"refNo":"R1"})",
-       TReply::Json(created),
+       Reply::Json(created),
        ExpectedReply("success", "CreateInvoiceUbl", created, "Created"),
        {start, prepared, received(200, created), completed}},
       {"no answer object",
        "OutboxInvoice_CreateUbl",
        "{}",
-       TReply::Json("[]"),
+       Reply::Json("[]"),
        ExpectedReply("error", "CreateInvoiceUbl", std::nullopt, "API response is null or invalid"),
        {start, prepared, received(200, "[]"), completed}},
       {"refused",
        "OutboxInvoice_CreateUbl",
        "{}",
-       TReply::Json(refusal, 500),
+       Reply::Json(refusal, 500),
        ExpectedReply("error", "CreateInvoiceUbl", std::nullopt,
                      "Request failed\r\nstatus: 500\r\nResponse: " + refusal.substr(0, 512)),
        {start, prepared, received(500, refusal)}},
       {"unreadable parameters",
        "OutboxInvoice_CreateUbl",
        "not json",
-       TReply::Json("{}"),
+       Reply::Json("{}"),
        ExpectedReply("error", "CreateInvoiceUbl", std::nullopt,
                      "Invalid JSON data for CreateInvoiceUbl or deserialization failed."),
        {}},
       {"other command",
        "OutboxInvoice_Transfer",
        "{}",
-       TReply::Json("{}"),
+       Reply::Json("{}"),
        ExpectedReply("success", "TransferInvoice", "{}", "Invoice transferred successfully"),
        {}},
   };
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(LogFile());
@@ -233,11 +233,11 @@ TEST(DraftConversionAnswer, NestedIdFollowsTheReplyUpToTheNestingCap) {
                         {json::kMaxDepth + 1, false},
                         {600, false},
                         {100000, false}};
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
     const std::string answer = NestedDraftAnswer(c.depth);
-    harness.Answer("/api/IntegrationGidenFatura/OutboxInboxToDraftInvoice", TReply::Json(answer));
+    harness.Answer("/api/IntegrationGidenFatura/OutboxInboxToDraftInvoice", Reply::Json(answer));
     const std::string reply = harness.Run("OutboxInvoice_ConvertToDraft", "tok", "{}").reply;
     if (c.readable) {
       EXPECT_TRUE(reply == ExpectedReply("success", "OutboxInboxToDraftInvoice", answer,
@@ -250,9 +250,9 @@ TEST(DraftConversionAnswer, NestedIdFollowsTheReplyUpToTheNestingCap) {
 }
 
 TEST(DraftConversionAnswer, TextIdReadsAsNoNestedAnswer) {
-  TCommandHarness harness;
+  CommandHarness harness;
   harness.Answer("/api/IntegrationGidenFatura/OutboxInboxToDraftInvoice",
-                 TReply::Json(R"({"refId":"R","id":"123","status":true})"));
+                 Reply::Json(R"({"refId":"R","id":"123","status":true})"));
   EXPECT_EQ(harness.Run("OutboxInvoice_ConvertToDraft", "tok", "{}").reply,
             ExpectedReply("success", "OutboxInboxToDraftInvoice", R"({"status":true,"refId":"R"})",
                           "Invoice converted to draft successfully"));
@@ -260,10 +260,10 @@ TEST(DraftConversionAnswer, TextIdReadsAsNoNestedAnswer) {
 
 // No command reaches this operation, but it works like every other.
 TEST(InboxInvoiceService, DownloadInboxInvoiceIsAFullOperation) {
-  test::TLoopbackServer server;
+  test::LoopbackServer server;
   const char* path = "/api/IntegrationGelenFatura/DownloadInboxInvoice";
-  server.Route(path, TReply::Json(R"({"status":true,"message":"ok","byteArray":"AAEC",)"
-                                  R"("html":"<p/>","exceptionMessage":"","other":1})"));
+  server.Route(path, Reply::Json(R"({"status":true,"message":"ok","byteArray":"AAEC",)"
+                                 R"("html":"<p/>","exceptionMessage":"","other":1})"));
   TVornexaApiClient client(server.BaseUrl());
   client.GetConfig()->SetAccessToken("tok");
   TIntegrationDownloadGelenFaturaQueryRequest request;
@@ -275,13 +275,13 @@ TEST(InboxInvoiceService, DownloadInboxInvoiceIsAFullOperation) {
   const auto response = client.GelenFaturaIslemleri()->DownloadInboxInvoice("Bearer tok", &request);
 
   ASSERT_EQ(server.RequestCount(), 1u);
-  const test::TRecordedRequest sent = server.Requests()[0];
+  const test::RecordedRequest sent = server.Requests()[0];
   EXPECT_EQ(sent.method, "POST");
   EXPECT_EQ(sent.target, path);
-  EXPECT_EQ(test::CommandHeaders(sent), (test::THeaders{{"Authorization", "Bearer tok"},
-                                                        {"Header", "Bearer tok"},
-                                                        {"Content-Type", "application/json"},
-                                                        {"Accept", "application/json"}}));
+  EXPECT_EQ(test::CommandHeaders(sent), (test::HeaderFields{{"Authorization", "Bearer tok"},
+                                                            {"Header", "Bearer tok"},
+                                                            {"Content-Type", "application/json"},
+                                                            {"Accept", "application/json"}}));
   EXPECT_EQ(sent.body, R"({"ettnList":["E1"],"isDefaultXslt":true})");
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(

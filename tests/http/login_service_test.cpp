@@ -10,14 +10,14 @@
 namespace vx {
 namespace {
 
-using test::TLoopbackServer;
-using test::TReply;
+using test::LoopbackServer;
+using test::Reply;
 
 constexpr const char* kLoginPath = "/api/IntegrationKullanici/Login";
 constexpr const char* kRefreshPath = "/api/IntegrationKullanici/RefreshToken";
 
 // The header names the library set, in the order they arrived.
-std::vector<std::string> OwnHeaders(const test::TRecordedRequest& request) {
+std::vector<std::string> OwnHeaders(const test::RecordedRequest& request) {
   std::vector<std::string> names;
   for (const auto& name : request.HeaderNames()) {
     if (name == "Authorization" || name == "Header" || name == "Content-Type" || name == "Accept") {
@@ -28,8 +28,8 @@ std::vector<std::string> OwnHeaders(const test::TRecordedRequest& request) {
 }
 
 TEST(Login, SendsBothMembersEvenWhenEmpty) {
-  TLoopbackServer server;
-  server.Route(kLoginPath, TReply::Json(R"({"jwtToken":{"accessToken":"tok"}})"));
+  LoopbackServer server;
+  server.Route(kLoginPath, Reply::Json(R"({"jwtToken":{"accessToken":"tok"}})"));
   EXPECT_EQ(LoginAccessToken(server.BaseUrl(), "", ""), "tok");
   EXPECT_EQ(LoginAccessToken(server.BaseUrl(), "ayşe", "p\"w"), "tok");
 
@@ -45,8 +45,8 @@ TEST(Login, SendsBothMembersEvenWhenEmpty) {
 }
 
 TEST(Login, RefreshSendsTheRefreshToken) {
-  TLoopbackServer server;
-  server.Route(kRefreshPath, TReply::Json(R"({"jwtToken":{"accessToken":"new"}})"));
+  LoopbackServer server;
+  server.Route(kRefreshPath, Reply::Json(R"({"jwtToken":{"accessToken":"new"}})"));
   EXPECT_EQ(RefreshAccessToken(server.BaseUrl(), ""), "new");
   const auto seen = server.Requests();
   ASSERT_EQ(seen.size(), 1u);
@@ -57,30 +57,30 @@ TEST(Login, RefreshSendsTheRefreshToken) {
 
 TEST(Login, OnlyANonEmptyAccessTokenIsATokenAnswer) {
   const struct {
-    TReply reply;
+    Reply reply;
     std::optional<std::string> token;
   } cases[] = {
-      {TReply::Json(R"({"jwtToken":{"accessToken":"a","expiration":"2030-01-02T03:04:05Z"},)"
-                    R"("refreshToken":"r","status":true})"),
+      {Reply::Json(R"({"jwtToken":{"accessToken":"a","expiration":"2030-01-02T03:04:05Z"},)"
+                   R"("refreshToken":"r","status":true})"),
        "a"},
-      {TReply::Json(R"({"refreshToken":"r","status":true})"), std::nullopt},
-      {TReply::Json(R"({"jwtToken":null})"), std::nullopt},
-      {TReply::Json(R"({"jwtToken":{}})"), std::nullopt},
-      {TReply::Json(R"({"jwtToken":{"accessToken":""}})"), std::nullopt},
-      {TReply::Json(R"({"jwtToken":{"accessToken":"a","expiration":"someday"}})"), std::nullopt},
-      {TReply::Json(R"([{"jwtToken":{"accessToken":"a"}}])"), std::nullopt},
-      {TReply::Json(R"({"jwtToken":)"), std::nullopt},
-      {TReply::Json(""), std::nullopt},
-      {TReply::Json(R"({"jwtToken":{"accessToken":"a"}})", 401), std::nullopt},
-      {TReply::Json(R"({"jwtToken":{"accessToken":"a"}})", 302), std::nullopt},
-      {TReply::CloseConnection(), std::nullopt},
-      {TReply::Json(R"({"jwtToken":{"accessToken":"a"}})")
+      {Reply::Json(R"({"refreshToken":"r","status":true})"), std::nullopt},
+      {Reply::Json(R"({"jwtToken":null})"), std::nullopt},
+      {Reply::Json(R"({"jwtToken":{}})"), std::nullopt},
+      {Reply::Json(R"({"jwtToken":{"accessToken":""}})"), std::nullopt},
+      {Reply::Json(R"({"jwtToken":{"accessToken":"a","expiration":"someday"}})"), std::nullopt},
+      {Reply::Json(R"([{"jwtToken":{"accessToken":"a"}}])"), std::nullopt},
+      {Reply::Json(R"({"jwtToken":)"), std::nullopt},
+      {Reply::Json(""), std::nullopt},
+      {Reply::Json(R"({"jwtToken":{"accessToken":"a"}})", 401), std::nullopt},
+      {Reply::Json(R"({"jwtToken":{"accessToken":"a"}})", 302), std::nullopt},
+      {Reply::CloseConnection(), std::nullopt},
+      {Reply::Json(R"({"jwtToken":{"accessToken":"a"}})")
            .WithHeader("Content-Type", "application/json; charset=x-unknown"),
        std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply.body);
-    TLoopbackServer server;
+    LoopbackServer server;
     server.Route(kLoginPath, c.reply);
     server.Route(kRefreshPath, c.reply);
     EXPECT_EQ(LoginAccessToken(server.BaseUrl(), "u", "p"), c.token);
@@ -91,7 +91,7 @@ TEST(Login, OnlyANonEmptyAccessTokenIsATokenAnswer) {
 TEST(Login, UnusableEndpointsGiveNoToken) {
   std::string gone;
   {
-    TLoopbackServer server;
+    LoopbackServer server;
     gone = server.BaseUrl();
   }
   for (const std::string& url : {gone, std::string(), std::string("ftp://127.0.0.1/")}) {
@@ -102,12 +102,12 @@ TEST(Login, UnusableEndpointsGiveNoToken) {
 }
 
 TEST(Login, ConcurrentCallsEachGetTheirOwnAnswer) {
-  TLoopbackServer server;
+  LoopbackServer server;
   // The token echoes the user name: {"userName":"<name>","password":"p"}.
-  server.Route(kLoginPath, [](const test::TRecordedRequest& request) {
+  server.Route(kLoginPath, [](const test::RecordedRequest& request) {
     const auto start = request.body.find(':') + 2;
     const auto name = request.body.substr(start, request.body.find('"', start) - start);
-    return TReply::Json(R"({"jwtToken":{"accessToken":"token-)" + name + R"("}})");
+    return Reply::Json(R"({"jwtToken":{"accessToken":"token-)" + name + R"("}})");
   });
   constexpr int kThreads = 8;
   constexpr int kCalls = 100;

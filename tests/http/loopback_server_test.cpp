@@ -10,9 +10,9 @@
 namespace vx {
 namespace {
 
-using platform::EHttpTransportError;
-using test::TLoopbackServer;
-using test::TReply;
+using platform::HttpTransportError;
+using test::LoopbackServer;
+using test::Reply;
 
 std::shared_ptr<IRestResponse> Post(const std::string& url, const std::string& body) {
   auto request = std::make_shared<THttpRestRequest>();
@@ -24,8 +24,8 @@ std::shared_ptr<IRestResponse> Post(const std::string& url, const std::string& b
 }
 
 TEST(LoopbackServer, RecordsTheExactBytesReceived) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::Json("{}"));
+  LoopbackServer server;
+  server.Route("/x", Reply::Json("{}"));
   Post(server.Url("/x?q=1"), R"({"a":"ğ"})");
   const auto seen = server.Requests();
   ASSERT_EQ(seen.size(), 1u);
@@ -40,8 +40,8 @@ TEST(LoopbackServer, RecordsTheExactBytesReceived) {
 }
 
 TEST(LoopbackServer, RawAnswersReachTheClientAsSent) {
-  TLoopbackServer server;
-  server.Route("/ok", TReply::Raw("HTTP/1.1 201 Made\r\nX-A: 1\r\nContent-Length: 2\r\n\r\n{}"));
+  LoopbackServer server;
+  server.Route("/ok", Reply::Raw("HTTP/1.1 201 Made\r\nX-A: 1\r\nContent-Length: 2\r\n\r\n{}"));
   const auto response = Post(server.Url("/ok"), "{}");
   EXPECT_EQ(response->StatusCode(), 201);
   EXPECT_EQ(response->GetHeader("X-A"), "1");
@@ -49,13 +49,13 @@ TEST(LoopbackServer, RawAnswersReachTheClientAsSent) {
 }
 
 TEST(LoopbackServer, CutOffAndMalformedAnswersFailTheExchange) {
-  TLoopbackServer server;
-  server.Route("/short", TReply::Raw("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{}"));
-  server.Route("/garbage", TReply::Raw("not an answer\r\n\r\n"));
-  server.Route("/closed", TReply::CloseConnection());
+  LoopbackServer server;
+  server.Route("/short", Reply::Raw("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{}"));
+  server.Route("/garbage", Reply::Raw("not an answer\r\n\r\n"));
+  server.Route("/closed", Reply::CloseConnection());
   for (const char* path : {"/short", "/garbage", "/closed"}) {
     SCOPED_TRACE(path);
-    EXPECT_THROW(Post(server.Url(path), "{}"), EHttpTransportError);
+    EXPECT_THROW(Post(server.Url(path), "{}"), HttpTransportError);
   }
   EXPECT_EQ(server.RequestCount(), 3u);
 }

@@ -19,8 +19,8 @@ VX_DECLARE_SERVICE(Probe, VX_PROBE_OPERATIONS)
 
 namespace {
 
-using test::TLoopbackServer;
-using test::TReply;
+using test::LoopbackServer;
+using test::Reply;
 
 class Operation : public testing::Test {
 protected:
@@ -36,12 +36,12 @@ protected:
     return body;
   }
 
-  TLoopbackServer server_;
+  LoopbackServer server_;
 };
 
 TEST_F(Operation, PostsTheRecordWithHeadersInOrder) {
   server_.Route("/api/IntegrationProbe/Plain",
-                TReply::Json(R"({"jwtToken":{"accessToken":"a"},"status":true})"));
+                Reply::Json(R"({"jwtToken":{"accessToken":"a"},"status":true})"));
   const auto body = Body();
   const auto answer = Service("tok")->Plain("Bearer tok", body.get());
 
@@ -63,7 +63,7 @@ TEST_F(Operation, PostsTheRecordWithHeadersInOrder) {
 }
 
 TEST_F(Operation, WithoutTokenAndBearerOnlyContentHeadersAreSent) {
-  server_.Route("/api/IntegrationProbe/Plain", TReply::Json("{}"));
+  server_.Route("/api/IntegrationProbe/Plain", Reply::Json("{}"));
   const auto body = Body();
   EXPECT_TRUE(Service()->Plain("", body.get()));
   const auto seen = server_.Requests();
@@ -75,7 +75,7 @@ TEST_F(Operation, WithoutTokenAndBearerOnlyContentHeadersAreSent) {
 TEST_F(Operation, AnswerThatIsNoObjectGivesNothing) {
   for (const char* text : {"[]", "", "null", "not json"}) {
     SCOPED_TRACE(text);
-    server_.Route("/api/IntegrationProbe/Plain", TReply::Json(text));
+    server_.Route("/api/IntegrationProbe/Plain", Reply::Json(text));
     const auto body = Body();
     EXPECT_EQ(Service()->Plain("", body.get()), nullptr);
   }
@@ -111,7 +111,7 @@ std::uintmax_t LogSize() {
 }
 
 TEST_F(Operation, TracedRowWritesFourLines) {
-  server_.Route("/api/IntegrationProbe/Traced", TReply::Json("[]"));
+  server_.Route("/api/IntegrationProbe/Traced", Reply::Json("[]"));
   const auto offset = LogSize();
   const auto body = Body();
   EXPECT_EQ(Service()->Traced("", body.get()), nullptr);
@@ -124,7 +124,7 @@ TEST_F(Operation, TracedRowWritesFourLines) {
 
 TEST_F(Operation, TracedRowLogsTheWholeRefusedBodyAndStops) {
   const std::string refusal(600, 'x');
-  server_.Route("/api/IntegrationProbe/Traced", TReply::Json(refusal, 400));
+  server_.Route("/api/IntegrationProbe/Traced", Reply::Json(refusal, 400));
   const auto offset = LogSize();
   const auto body = Body();
   EXPECT_THROW(Service()->Traced("", body.get()), EOpenApiClientException);
@@ -135,7 +135,7 @@ TEST_F(Operation, TracedRowLogsTheWholeRefusedBodyAndStops) {
 }
 
 TEST_F(Operation, PlainRowWritesNothing) {
-  server_.Route("/api/IntegrationProbe/Plain", TReply::Json("{}"));
+  server_.Route("/api/IntegrationProbe/Plain", Reply::Json("{}"));
   const auto offset = LogSize();
   const auto body = Body();
   Service()->Plain("", body.get());

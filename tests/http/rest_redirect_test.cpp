@@ -10,9 +10,9 @@
 namespace vx {
 namespace {
 
-using test::TLoopbackServer;
-using test::TRecordedRequest;
-using test::TReply;
+using test::LoopbackServer;
+using test::RecordedRequest;
+using test::Reply;
 
 // A request prepared the way services prepare theirs, plus a cookie; a GET has no body.
 std::shared_ptr<THttpRestRequest> MakeRequest(const std::string& method, const std::string& url) {
@@ -45,16 +45,16 @@ class RedirectStatus : public testing::TestWithParam<RedirectCase> {};
 
 TEST_P(RedirectStatus, NextRequestCarriesTheRightMethodBodyAndHeaders) {
   const auto& c = GetParam();
-  TLoopbackServer server;
-  server.Route("/from", TReply::Redirect(c.status, "/to"));
-  server.Route("/to", TReply::Json("{}"));
+  LoopbackServer server;
+  server.Route("/from", Reply::Redirect(c.status, "/to"));
+  server.Route("/to", Reply::Json("{}"));
 
   const auto response = MakeRequest(c.method, server.Url("/from"))->Execute();
 
   EXPECT_EQ(response->StatusCode(), 200);
   const auto seen = server.Requests();
   ASSERT_EQ(seen.size(), 2u);
-  const TRecordedRequest& next = seen[1];
+  const RecordedRequest& next = seen[1];
   EXPECT_EQ(next.target, "/to");
   EXPECT_EQ(next.method, c.nextMethod);
   EXPECT_EQ(next.body, c.keepsBody ? R"({"a":1})" : "");
@@ -83,8 +83,8 @@ void ExpectReturnedUnfollowed(int status, const std::string& location,
                               const std::string& method = "GET") {
   SCOPED_TRACE(testing::Message() << status << " to " << testing::PrintToString(location)
                                   << " after " << method);
-  TLoopbackServer server;
-  server.Route("/from", TReply::Redirect(status, location));
+  LoopbackServer server;
+  server.Route("/from", Reply::Redirect(status, location));
   EXPECT_EQ(MakeRequest(method, server.Url("/from"))->Execute()->StatusCode(), status);
   EXPECT_EQ(server.RequestCount(), 1u);
 }
@@ -97,11 +97,11 @@ TEST(Redirect, StatusesThatAreNoRedirectsAreReturned) {
 TEST(Redirect, FollowsFiveAndReturnsTheSixth) {
   for (const int redirects : {5, 6}) {
     SCOPED_TRACE(redirects);
-    TLoopbackServer server;
+    LoopbackServer server;
     for (int i = 0; i < redirects; ++i) {
-      server.Route("/r" + std::to_string(i), TReply::Redirect(302, "/r" + std::to_string(i + 1)));
+      server.Route("/r" + std::to_string(i), Reply::Redirect(302, "/r" + std::to_string(i + 1)));
     }
-    server.Route("/r" + std::to_string(redirects), TReply::Json("{}"));
+    server.Route("/r" + std::to_string(redirects), Reply::Json("{}"));
 
     const auto response = MakeRequest("GET", server.Url("/r0"))->Execute();
 
@@ -115,11 +115,11 @@ TEST(Redirect, WithoutLocationIsReturned) {
 }
 
 TEST(Redirect, RelativeLocationIsResolvedAgainstTheAnsweringUrl) {
-  TLoopbackServer server;
-  server.Route("/a/d/e", TReply::Redirect(307, "../b/c?x=1"));
+  LoopbackServer server;
+  server.Route("/a/d/e", Reply::Redirect(307, "../b/c?x=1"));
   server.Route("/a/b/c",
-               TReply::Redirect(307, "//127.0.0.1:" + std::to_string(server.Port()) + "/final"));
-  server.Route("/final", TReply::Json("{}"));
+               Reply::Redirect(307, "//127.0.0.1:" + std::to_string(server.Port()) + "/final"));
+  server.Route("/final", Reply::Json("{}"));
 
   EXPECT_EQ(MakeRequest("POST", server.Url("/a/d/e?q=0"))->Execute()->StatusCode(), 200);
   const auto seen = server.Requests();
@@ -129,10 +129,10 @@ TEST(Redirect, RelativeLocationIsResolvedAgainstTheAnsweringUrl) {
 }
 
 TEST(Redirect, AnotherOriginReceivesNoCredentials) {
-  TLoopbackServer first;
-  TLoopbackServer second;
-  first.Route("/from", TReply::Redirect(307, second.Url("/to")));
-  second.Route("/to", TReply::Json("{}"));
+  LoopbackServer first;
+  LoopbackServer second;
+  first.Route("/from", Reply::Redirect(307, second.Url("/to")));
+  second.Route("/to", Reply::Json("{}"));
 
   EXPECT_EQ(MakeRequest("POST", first.Url("/from"))->Execute()->StatusCode(), 200);
   const auto seen = second.Requests();
@@ -159,7 +159,7 @@ TEST(Redirect, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
   for (const std::string& value : {std::string("a\r\nX-Injected: 1"), std::string("a\nb"),
                                    std::string("a\rb"), std::string("a\0b", 3)}) {
     SCOPED_TRACE(testing::PrintToString(value));
-    TLoopbackServer server;
+    LoopbackServer server;
     auto request = MakeRequest("POST", server.Url("/x"));
     request->AddHeader("Header", value);
     EXPECT_THROW(request->Execute(), EArgumentException);
@@ -169,20 +169,20 @@ TEST(Redirect, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
 
 // Scheme rules need an https origin; a scripted exchange stands in for the transport. The
 // request is a GET of https://a.test/x carrying the credential header "Header".
-class TScriptedRequest : public TRestRequest {
+class ScriptedRequest : public TRestRequest {
 public:
-  TScriptedRequest() {
+  ScriptedRequest() {
     SetUrl("https://a.test/x");
     SetMethod("GET");
     AddHeader("Header", "h");
   }
-  struct TAnswer : IRestResponse {
+  struct CannedResponse : IRestResponse {
     int status;
     std::string location;
-    TBytes none;
+    Bytes none;
     int StatusCode() override { return status; }
     std::string ContentAsString() override { return {}; }
-    const TBytes& ContentAsBytes() override { return none; }
+    const Bytes& ContentAsBytes() override { return none; }
     std::string GetHeader(std::string_view name) override {
       return name == "Location" ? location : std::string();
     }
@@ -193,7 +193,7 @@ public:
 protected:
   std::shared_ptr<IRestResponse> InternalExecute() override {
     urls.push_back(BuildUrl());
-    auto answer = std::make_shared<TAnswer>();
+    auto answer = std::make_shared<CannedResponse>();
     std::tie(answer->status, answer->location) = script(urls.back());
     return answer;
   }
@@ -203,7 +203,7 @@ protected:
 // exchange.
 void ExpectScripted302Unfollowed(const std::string& location) {
   SCOPED_TRACE(testing::PrintToString(location));
-  TScriptedRequest request;
+  ScriptedRequest request;
   request.script = [&](const std::string&) -> std::pair<int, std::string> {
     return {302, location};
   };
@@ -212,7 +212,7 @@ void ExpectScripted302Unfollowed(const std::string& location) {
 }
 
 TEST(Redirect, HttpsIsNeverLeftForHttp) {
-  TScriptedRequest request;
+  ScriptedRequest request;
   request.script = [](const std::string& url) -> std::pair<int, std::string> {
     if (url == "https://a.test/x")
       return {302, "https://b.test/y"};
@@ -241,7 +241,7 @@ TEST(Redirect, LocationWithAControlCharacterIsNotFollowed) {
 }
 
 TEST(Redirect, SameOriginKeepsHeaderAcrossDefaultPortSpelling) {
-  TScriptedRequest request;
+  ScriptedRequest request;
   std::vector<bool> headerSeen;
   request.script = [&](const std::string& url) -> std::pair<int, std::string> {
     headerSeen.push_back(request.Headers().Find("Header") != nullptr);

@@ -189,13 +189,13 @@ TEST(BlankParameters, GiveAnEmptyRequestOnlyWhereAllowed) {
 
 // Each call has its own client: a dealer login stores nothing that a later command could send.
 TEST(DealerLogin, LeavesNoTokenForLaterCommands) {
-  TCommandHarness harness;
+  CommandHarness harness;
   const CommandCase& login = Find(kCommands, "Dealer_Login");
   const CommandCase& create = Find(kCommands, "Dealer_CreateFirma");
-  harness.Answer(login.path, TReply::Json(R"({"jwtToken":{"accessToken":"AT"},"status":true})"));
-  harness.Answer(create.path, TReply::Json("{}"));
+  harness.Answer(login.path, Reply::Json(R"({"jwtToken":{"accessToken":"AT"},"status":true})"));
+  harness.Answer(create.path, Reply::Json("{}"));
 
-  const TCommandResult first = harness.Run(login.command, "host", login.params);
+  const CommandResult first = harness.Run(login.command, "host", login.params);
   ASSERT_EQ(first.requests.size(), 1u);
   EXPECT_EQ(CommandHeaders(first.requests[0]),
             ExpectedHeaders(login, {"host", "Bearer host", "Bearer host"}));
@@ -203,19 +203,19 @@ TEST(DealerLogin, LeavesNoTokenForLaterCommands) {
   for (const TokenCase& token :
        {TokenCase{"", nullptr, nullptr}, TokenCase{"other", "Bearer other", "Bearer other"}}) {
     SCOPED_TRACE(token.token);
-    const TCommandResult next = harness.Run(create.command, token.token, "{}");
+    const CommandResult next = harness.Run(create.command, token.token, "{}");
     ASSERT_EQ(next.requests.size(), 1u);
     EXPECT_EQ(CommandHeaders(next.requests[0]), ExpectedHeaders(create, token));
   }
 }
 
 TEST(DealerLogin, HandsTheWholeAnswerToTheHost) {
-  TCommandHarness harness;
+  CommandHarness harness;
   const CommandCase& login = Find(kCommands, "Dealer_Login");
   harness.Answer(
       login.path,
-      TReply::Json(R"({"status":true,"message":"Welcome","refreshToken":"RT",)"
-                   R"("jwtToken":{"accessToken":"AT","expiration":"2031-05-06T07:08:09.5Z"}})"));
+      Reply::Json(R"({"status":true,"message":"Welcome","refreshToken":"RT",)"
+                  R"("jwtToken":{"accessToken":"AT","expiration":"2031-05-06T07:08:09.5Z"}})"));
   EXPECT_EQ(
       harness.Run(login.command, "", R"({"userName":"u","password":"p"})").reply,
       ExpectedReply("success", "BayiLogin",
@@ -225,9 +225,9 @@ TEST(DealerLogin, HandsTheWholeAnswerToTheHost) {
 }
 
 TEST(UpdateActivation, TrueStatusWithMessageIsASuccessCarryingThatMessage) {
-  TCommandHarness harness;
+  CommandHarness harness;
   const CommandCase& update = Find(kCommands, "Dealer_UpdateActivation");
-  harness.Answer(update.path, TReply::Json(R"({"message":"Done","status":true})"));
+  harness.Answer(update.path, Reply::Json(R"({"message":"Done","status":true})"));
   EXPECT_EQ(
       harness.Run(update.command, "tok", "{}").reply,
       ExpectedReply("success", "UpdateActivation", R"({"status":true,"message":"Done"})", "Done"));
@@ -322,12 +322,12 @@ TEST(CreateFirma, CredentialsAreNotLogged) {
   const std::filesystem::path log =
       platform::ExecutablePath().parent_path() / "logs" / "vornexaapi.log";
   const std::size_t before = FileText(log).size();
-  TCommandHarness harness;
+  CommandHarness harness;
   const CommandCase& create = Find(kCommands, "Dealer_CreateFirma");
-  harness.Answer(create.path, TReply::Json(create.sample.answer));
+  harness.Answer(create.path, Reply::Json(create.sample.answer));
   EXPECT_EQ(harness.Run(create.command, "tok", create.params).reply,
             Success(create, create.sample.response));
-  harness.Answer(create.path, TReply::Json(create.sample.answer, 500));
+  harness.Answer(create.path, Reply::Json(create.sample.answer, 500));
   harness.Run(create.command, "tok", create.params);
   const std::string added = FileText(log).substr(before);
   EXPECT_EQ(added.find("[PID:" + std::to_string(platform::ProcessId()) + "]"), std::string::npos)

@@ -10,13 +10,13 @@
 namespace vx {
 namespace {
 
-using test::TLoopbackServer;
-using test::TReply;
+using test::LoopbackServer;
+using test::Reply;
 
 class Decoding : public testing::Test {
 protected:
   // Answers one GET with reply and returns the response.
-  std::shared_ptr<IRestResponse> Fetch(TReply reply) {
+  std::shared_ptr<IRestResponse> Fetch(Reply reply) {
     server_.Route("/x", std::move(reply));
     auto request = std::make_shared<THttpRestRequest>();
     request->SetUrl(server_.Url("/x"));
@@ -24,10 +24,10 @@ protected:
     return request->Execute();
   }
 
-  TLoopbackServer server_;
+  LoopbackServer server_;
 };
 
-std::string Bytes(const TBytes& bytes) {
+std::string AsString(const Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -43,7 +43,7 @@ TEST_F(Decoding, GzipAndDeflateInAnyLetterCaseAreInflated) {
   const std::string plain = LargeText();
   for (const char* encoding : {"gzip", "GZIP", "Gzip", "deflate", "DEFLATE", "DeFlate"}) {
     SCOPED_TRACE(encoding);
-    const auto response = Fetch(TReply::Compressed(encoding, plain));
+    const auto response = Fetch(Reply::Compressed(encoding, plain));
     EXPECT_EQ(response->ContentAsString(), plain);
   }
 }
@@ -52,10 +52,10 @@ TEST_F(Decoding, OtherEncodingsAndListsAreLeftAsReceived) {
   const std::string gzip = test::Compress("{}", test::CompressedForm::Gzip);
   for (const char* encoding : {"gzip, identity", "deflate,gzip", "br", "identity", "x-gzip"}) {
     SCOPED_TRACE(encoding);
-    TReply reply;
+    Reply reply;
     reply.body = gzip;
     const auto response = Fetch(reply.WithHeader("Content-Encoding", encoding));
-    EXPECT_EQ(Bytes(response->ContentAsBytes()), gzip);
+    EXPECT_EQ(AsString(response->ContentAsBytes()), gzip);
   }
 }
 
@@ -72,7 +72,7 @@ TEST_F(Decoding, CorruptCompressedBodyIsAClearError) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.encoding);
-    TReply reply;
+    Reply reply;
     reply.body = c.body;
     const auto response = Fetch(reply.WithHeader("Content-Encoding", c.encoding));
     EXPECT_THROW(response->ContentAsBytes(), EConvertError);
@@ -83,11 +83,11 @@ TEST_F(Decoding, BytesAreReadCompletelyAndOnce) {
   std::string body(300'000, '\0');
   for (std::size_t i = 0; i < body.size(); ++i)
     body[i] = static_cast<char>(i * 7919 % 251);
-  TReply reply;
+  Reply reply;
   reply.body = body;
   const auto response = Fetch(reply);
-  const TBytes& first = response->ContentAsBytes();
-  EXPECT_EQ(Bytes(first), body);
+  const Bytes& first = response->ContentAsBytes();
+  EXPECT_EQ(AsString(first), body);
   EXPECT_EQ(&response->ContentAsBytes(), &first);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Decoding, BytesAreReadCompletelyAndOnce) {
 TEST_F(Decoding, EmptyBodyGivesEmptyTextAndBytes) {
   for (const char* encoding : {"", "gzip", "deflate", "GZIP"}) {
     SCOPED_TRACE(encoding);
-    auto reply = TReply::Json("");
+    auto reply = Reply::Json("");
     if (*encoding != '\0')
       reply.WithHeader("Content-Encoding", encoding);
     const auto response = Fetch(std::move(reply));
@@ -119,7 +119,7 @@ TEST_F(Decoding, CharsetDecidesTheText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contentType);
-    TReply reply;
+    Reply reply;
     reply.body = c.body;
     if (*c.contentType != '\0')
       reply.WithHeader("Content-Type", c.contentType);
@@ -145,7 +145,7 @@ TEST_F(Decoding, TakenTextIsTheDecodedText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 20));
-    TReply reply = *c.encoding ? TReply::Compressed(c.encoding, c.body) : TReply::Json(c.body);
+    Reply reply = *c.encoding ? Reply::Compressed(c.encoding, c.body) : Reply::Json(c.body);
     reply.headers.erase(std::remove_if(reply.headers.begin(), reply.headers.end(),
                                        [](const auto& h) { return h.first == "Content-Type"; }),
                         reply.headers.end());
@@ -156,13 +156,13 @@ TEST_F(Decoding, TakenTextIsTheDecodedText) {
 }
 
 TEST_F(Decoding, CompressedBodyInAnotherCharset) {
-  const auto response = Fetch(TReply::Compressed("gzip", "\xFE\xF0\xFD\xDD")
+  const auto response = Fetch(Reply::Compressed("gzip", "\xFE\xF0\xFD\xDD")
                                   .WithHeader("Content-Type", "text/plain; charset=iso-8859-9"));
   EXPECT_EQ(response->ContentAsString(), "şğıİ");
 }
 
 TEST_F(Decoding, UnknownCharsetIsNamedInTheError) {
-  TReply reply = TReply::Json("{}");
+  Reply reply = Reply::Json("{}");
   reply.headers = {{"Content-Type", "application/json; charset=x-no-such-charset"}};
   const auto response = Fetch(reply);
   try {
@@ -186,7 +186,7 @@ std::string GzipZerosWithoutEnd(std::size_t mebibytes) {
 }
 
 TEST_F(Decoding, InflatedBodyAboveTheLimitIsRefused) {
-  TReply reply;
+  Reply reply;
   reply.body = GzipZerosWithoutEnd((kMaxResponseBodyBytes >> 20) + 1);
   const auto response = Fetch(reply.WithHeader("Content-Encoding", "gzip"));
   try {

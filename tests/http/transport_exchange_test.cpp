@@ -14,9 +14,9 @@
 namespace vx {
 namespace {
 
-using platform::EHttpTransportError;
-using test::TLoopbackServer;
-using test::TReply;
+using platform::HttpTransportError;
+using test::LoopbackServer;
+using test::Reply;
 
 // The process-wide default factory serves every thread at once: nothing can change it once built.
 static_assert(std::is_const_v<std::remove_reference_t<
@@ -31,8 +31,8 @@ std::shared_ptr<THttpRestRequest> MakeRequest(const std::string& method, const s
 }
 
 TEST(Exchange, HeadersGoOutInListOrderAndTheBodyAsGiven) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::Json("{}"));
+  LoopbackServer server;
+  server.Route("/x", Reply::Json("{}"));
   auto request = MakeRequest("POST", server.Url("/x"));
   request->AddHeader("Authorization", "Bearer t");
   request->AddHeader("Header", "Bearer t");
@@ -59,8 +59,8 @@ TEST(Exchange, HeadersGoOutInListOrderAndTheBodyAsGiven) {
 }
 
 TEST(Exchange, EmptyBodyTextSendsNoBody) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::Json("{}"));
+  LoopbackServer server;
+  server.Route("/x", Reply::Json("{}"));
   MakeRequest("POST", server.Url("/x"))->Execute();
   const auto seen = server.Requests();
   ASSERT_EQ(seen.size(), 1u);
@@ -69,8 +69,8 @@ TEST(Exchange, EmptyBodyTextSendsNoBody) {
 }
 
 TEST(Exchange, LargeBodyIsSentWithoutWaitingForContinue) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::Json("{}"));
+  LoopbackServer server;
+  server.Route("/x", Reply::Json("{}"));
   auto request = MakeRequest("POST", server.Url("/x"));
   request->AddHeader("Content-Type", "application/json");
   const std::string body = "\"" + std::string(3 << 20, 'a') + "\"";
@@ -83,8 +83,8 @@ TEST(Exchange, LargeBodyIsSentWithoutWaitingForContinue) {
 }
 
 TEST(Exchange, ResponseStatusAndHeaders) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::Json("{}", 418)
+  LoopbackServer server;
+  server.Route("/x", Reply::Json("{}", 418)
                          .WithHeader("X-Twice", "a")
                          .WithHeader("x-twice", "b")
                          .WithHeader("X-Spaced", "  v  "));
@@ -97,36 +97,36 @@ TEST(Exchange, ResponseStatusAndHeaders) {
 }
 
 TEST(Exchange, ConnectionClosedWithoutAnswerFails) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::CloseConnection());
-  EXPECT_THROW(MakeRequest("POST", server.Url("/x"))->Execute(), EHttpTransportError);
+  LoopbackServer server;
+  server.Route("/x", Reply::CloseConnection());
+  EXPECT_THROW(MakeRequest("POST", server.Url("/x"))->Execute(), HttpTransportError);
 }
 
 TEST(Exchange, NothingListeningFails) {
-  const test::TUnreachableEndpoint nowhere;
-  EXPECT_THROW(MakeRequest("GET", nowhere.BaseUrl() + "x")->Execute(), EHttpTransportError);
+  const test::UnreachableEndpoint nowhere;
+  EXPECT_THROW(MakeRequest("GET", nowhere.BaseUrl() + "x")->Execute(), HttpTransportError);
 }
 
 TEST(Exchange, SilentServerTimesOut) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::NeverAnswer());
-  const auto oneSecond = [](platform::IHttpTransport&, platform::THttpRequest& request) {
+  LoopbackServer server;
+  server.Route("/x", Reply::NeverAnswer());
+  const auto oneSecond = [](platform::HttpTransport&, platform::HttpRequest& request) {
     request.timeouts.idle = std::chrono::seconds(1);
   };
-  EXPECT_THROW(MakeRequest("GET", server.Url("/x"), oneSecond)->Execute(), EHttpTransportError);
+  EXPECT_THROW(MakeRequest("GET", server.Url("/x"), oneSecond)->Execute(), HttpTransportError);
 }
 
 // A setting the HTTP client refuses fails the exchange instead of letting it run without it.
 TEST(Exchange, RefusedClientOptionFailsBeforeSending) {
-  TLoopbackServer server;
-  server.Route("/x", TReply::Json("{}"));
-  const auto negative = [](platform::IHttpTransport&, platform::THttpRequest& request) {
+  LoopbackServer server;
+  server.Route("/x", Reply::Json("{}"));
+  const auto negative = [](platform::HttpTransport&, platform::HttpRequest& request) {
     request.timeouts.connect = std::chrono::seconds(-1);
   };
   try {
     MakeRequest("GET", server.Url("/x"), negative)->Execute();
     ADD_FAILURE() << "no error";
-  } catch (const EHttpTransportError& e) {
+  } catch (const HttpTransportError& e) {
 #ifdef _WIN32
     const char* const refusedBy = "WinHttpSetTimeouts"; // the call that takes the time-outs
 #else
@@ -138,17 +138,17 @@ TEST(Exchange, RefusedClientOptionFailsBeforeSending) {
 }
 
 TEST(Exchange, BodyAboveTheLimitIsRefused) {
-  TLoopbackServer server;
-  TReply reply;
+  LoopbackServer server;
+  Reply reply;
   reply.body = std::string(2048, 'x');
   server.Route("/x", reply);
-  const auto smallLimit = [](platform::IHttpTransport&, platform::THttpRequest& request) {
+  const auto smallLimit = [](platform::HttpTransport&, platform::HttpRequest& request) {
     request.maxBodyBytes = 1024;
   };
   try {
     MakeRequest("GET", server.Url("/x"), smallLimit)->Execute();
     FAIL() << "no error";
-  } catch (const EHttpTransportError& e) {
+  } catch (const HttpTransportError& e) {
     EXPECT_NE(std::string(e.what()).find("limit of 1024 bytes"), std::string::npos) << e.what();
   }
 }
@@ -183,12 +183,12 @@ TEST(Exchange, BodyRoomGrowsWithWhatArrives) {
 TEST(Exchange, OnlyHttpAndHttpsAreSpoken) {
   for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/hostname", "gopher://127.0.0.1/"}) {
     SCOPED_TRACE(url);
-    EXPECT_THROW(MakeRequest("GET", url)->Execute(), EHttpTransportError);
+    EXPECT_THROW(MakeRequest("GET", url)->Execute(), HttpTransportError);
   }
 }
 
 TEST(Exchange, LoggerHearsOfRequestAndResponseWithItsTag) {
-  struct TLogger : IRestLogger {
+  struct RecordingLogger : IRestLogger {
     std::vector<std::string> heard;
     void LogRequest(const std::string& method, const std::string& url, const std::string* body,
                     std::string& tag) override {
@@ -200,10 +200,10 @@ TEST(Exchange, LoggerHearsOfRequestAndResponseWithItsTag) {
       heard.push_back(method + " " + tag + " " + std::to_string(response->StatusCode()));
     }
   };
-  TLoopbackServer server;
-  server.Route("/x", TReply::Redirect(303, "/y"));
-  server.Route("/y", TReply::Json("{}"));
-  const auto logger = std::make_shared<TLogger>();
+  LoopbackServer server;
+  server.Route("/x", Reply::Redirect(303, "/y"));
+  server.Route("/y", Reply::Json("{}"));
+  const auto logger = std::make_shared<RecordingLogger>();
   auto request = MakeRequest("POST", server.Url("/x"));
   request->SetLogger(logger);
   request->AddBody("{}");

@@ -68,7 +68,7 @@ protected:
 
   std::shared_ptr<IRestResponse> Post(const std::string& host, bool trustLocalCertificate) {
     auto request = std::make_shared<THttpRestRequest>(
-        [trustLocalCertificate](platform::IHttpTransport&, platform::THttpRequest& r) {
+        [trustLocalCertificate](platform::HttpTransport&, platform::HttpRequest& r) {
           if (trustLocalCertificate)
             r.caFile = (dir_ / "cert.pem").string();
         });
@@ -92,11 +92,11 @@ TEST_F(Tls, TrustedCertificateForTheHostIsAccepted) {
 }
 
 TEST_F(Tls, CertificateUnknownToTheSystemStoreIsRefused) {
-  EXPECT_THROW(Post("127.0.0.1", false), platform::EHttpTransportError);
+  EXPECT_THROW(Post("127.0.0.1", false), platform::HttpTransportError);
 }
 
 TEST_F(Tls, CertificateForAnotherHostIsRefused) {
-  EXPECT_THROW(Post("localhost", true), platform::EHttpTransportError);
+  EXPECT_THROW(Post("localhost", true), platform::HttpTransportError);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ int RunRounds(int firstRound, int lastRound) {
 }
 
 TEST(Soak, TenThousandMixedCallsFromEightThreads) {
-  TLoopbackServer server;
+  LoopbackServer server;
   RouteMixedCalls(server);
   EndpointEnvironment environment(server.BaseUrl(), server.BaseUrl());
   setenv("VORNEXA_TEST_ACCOUNT", "acct", 1);

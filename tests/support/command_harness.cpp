@@ -8,23 +8,23 @@
 
 namespace vx::test {
 
-TCommandHarness& TCommandHarness::Answer(std::string path, TReply reply) {
+CommandHarness& CommandHarness::Answer(std::string path, Reply reply) {
   server_.Route(std::move(path), std::move(reply));
   return *this;
 }
 
-TCommandResult TCommandHarness::Collect(std::string reply, std::size_t before) const {
-  TCommandResult result{std::move(reply), server_.Requests()};
+CommandResult CommandHarness::Collect(std::string reply, std::size_t before) const {
+  CommandResult result{std::move(reply), server_.Requests()};
   result.requests.erase(result.requests.begin(),
                         result.requests.begin() +
                             static_cast<std::ptrdiff_t>(std::min(before, result.requests.size())));
   return result;
 }
 
-THeaders CommandHeaders(const TRecordedRequest& request) {
+HeaderFields CommandHeaders(const RecordedRequest& request) {
   static constexpr std::array<const char*, 4> kNames = {"Authorization", "Header", "Content-Type",
                                                         "Accept"};
-  THeaders picked;
+  HeaderFields picked;
   for (const auto& [name, value] : request.headers) {
     for (const char* wanted : kNames) {
       if (strcasecmp(name.c_str(), wanted) == 0)

@@ -1,9 +1,9 @@
 #pragma once
-// TCommandHarness: runs generic commands end to end (HandleApiCall) against an in-process
+// CommandHarness: runs generic commands end to end (HandleApiCall) against an in-process
 // loopback server and hands back the reply together with what reached the server.
 //
-//   vx::test::TCommandHarness harness;
-//   harness.Answer("/api/IntegrationGidenFatura/Create", vx::test::TReply::Json("{}"));
+//   vx::test::CommandHarness harness;
+//   harness.Answer("/api/IntegrationGidenFatura/Create", vx::test::Reply::Json("{}"));
 //   auto result = harness.Run("OutboxInvoice_Create", "token", R"({"companyIdentifier":"1"})");
 //   result.reply;                                  // the envelope text
 //   result.requests;                               // the requests of this call, in order
@@ -22,18 +22,18 @@
 
 namespace vx::test {
 
-struct TCommandResult {
-  std::string reply;                      // what HandleApiCall answered
-  std::vector<TRecordedRequest> requests; // what reached the server during the call, in order
+struct CommandResult {
+  std::string reply;                     // what HandleApiCall answered
+  std::vector<RecordedRequest> requests; // what reached the server during the call, in order
 };
 
-class TCommandHarness {
+class CommandHarness {
 public:
   // Answers every request to path with reply (replacing an earlier answer for that path).
-  TCommandHarness& Answer(std::string path, TReply reply);
+  CommandHarness& Answer(std::string path, Reply reply);
 
   // Runs the command with the host's token and parameters against the server.
-  TCommandResult Run(std::string_view command, std::string_view token, std::string_view params) {
+  CommandResult Run(std::string_view command, std::string_view token, std::string_view params) {
     const std::size_t before = server_.RequestCount();
     std::string reply = ApiCallText(command, token, params, server_.BaseUrl());
     return Collect(std::move(reply), before);
@@ -42,22 +42,22 @@ public:
   // Runs the command against a base URL where nothing listens: the transport fails.
   static std::string RunUnreachable(std::string_view command, std::string_view token,
                                     std::string_view params) {
-    const TUnreachableEndpoint nowhere;
+    const UnreachableEndpoint nowhere;
     return ApiCallText(command, token, params, nowhere.BaseUrl());
   }
 
-  TLoopbackServer& Server() { return server_; }
+  LoopbackServer& Server() { return server_; }
 
 private:
-  TCommandResult Collect(std::string reply, std::size_t before) const;
+  CommandResult Collect(std::string reply, std::size_t before) const;
 
-  TLoopbackServer server_;
+  LoopbackServer server_;
 };
 
 // The headers that the service-operation pattern sets ("Authorization", "Header",
 // "Content-Type", "Accept"), as received and in the order received; the HTTP client's own
 // headers are left out.
-THeaders CommandHeaders(const TRecordedRequest& request);
+HeaderFields CommandHeaders(const RecordedRequest& request);
 
 // The compact envelope text {"status","method"[,"response"],"message"} with message escaped as
 // a JSON string; responseJson is inserted as given.

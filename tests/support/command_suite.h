@@ -110,8 +110,8 @@ struct TokenCase {
 };
 
 // The four headers of the pattern: the login commands send the token only as "Header".
-inline THeaders ExpectedHeaders(const CommandCase& c, const TokenCase& t) {
-  THeaders headers;
+inline HeaderFields ExpectedHeaders(const CommandCase& c, const TokenCase& t) {
+  HeaderFields headers;
   if (t.authorization && c.token == Token::Stored)
     headers.emplace_back("Authorization", t.authorization);
   if (t.header)
@@ -135,7 +135,7 @@ class CommandTest : public ::testing::TestWithParam<CommandCase> {
 protected:
   const CommandCase& Case() const { return GetParam(); }
 
-  std::string Run(TReply answer, std::string_view token = "tok") {
+  std::string Run(Reply answer, std::string_view token = "tok") {
     harness_.Answer(Case().path, std::move(answer));
     result_ = harness_.Run(Case().command, token, Case().params);
     return result_.reply;
@@ -143,23 +143,23 @@ protected:
 
   // Runs the command with other parameters against an empty answer.
   std::string RunWithParams(std::string_view params) {
-    harness_.Answer(Case().path, TReply::Json("{}"));
+    harness_.Answer(Case().path, Reply::Json("{}"));
     result_ = harness_.Run(Case().command, "tok", params);
     return result_.reply;
   }
 
   std::string Error(std::string_view message) const { return Failure(Case(), message); }
 
-  TCommandHarness harness_;
-  TCommandResult result_;
+  CommandHarness harness_;
+  CommandResult result_;
 };
 
 TEST_P(CommandTest, PostsTheRequestRecordWithTheTokenHeaders) {
   for (const TokenCase& token : kTokens) {
     SCOPED_TRACE(token.token);
-    Run(TReply::Json("{}"), token.token);
+    Run(Reply::Json("{}"), token.token);
     ASSERT_EQ(result_.requests.size(), 1u);
-    const TRecordedRequest& request = result_.requests[0];
+    const RecordedRequest& request = result_.requests[0];
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.target, Case().path);
     EXPECT_EQ(CommandHeaders(request), ExpectedHeaders(Case(), token));
@@ -169,12 +169,12 @@ TEST_P(CommandTest, PostsTheRequestRecordWithTheTokenHeaders) {
 
 TEST_P(CommandTest, AnswerWithoutStatusGetsTheSuccessMessage) {
   // Members the answer record does not declare are dropped on the way to the host.
-  EXPECT_EQ(Run(TReply::Json(R"({"unknownMember":[1,2]})")), Success(Case(), "{}"));
+  EXPECT_EQ(Run(Reply::Json(R"({"unknownMember":[1,2]})")), Success(Case(), "{}"));
 }
 
 TEST_P(CommandTest, AnswerReachesTheHostAsItsResponseRecordKeepsIt) {
   const AnswerSample& sample = Case().sample;
-  EXPECT_EQ(Run(TReply::Json(sample.answer)),
+  EXPECT_EQ(Run(Reply::Json(sample.answer)),
             ExpectedReply("success", Case().method, sample.response,
                           sample.message ? sample.message : Case().successMessage));
 }
@@ -183,29 +183,29 @@ TEST_P(CommandTest, AnswerWithFalseStatusGivesTheServiceMessage) {
   const char* response = Case().order == Order::MessageFirst
                              ? R"({"message":"Denied","status":false})"
                              : R"({"status":false,"message":"Denied"})";
-  EXPECT_EQ(Run(TReply::Json(R"({"extra":1,"message":"Denied","status":false})")),
+  EXPECT_EQ(Run(Reply::Json(R"({"extra":1,"message":"Denied","status":false})")),
             ExpectedReply("error", Case().method, response, "Denied"));
 }
 
 TEST_P(CommandTest, RefusedStatusGivesRequestFailedWithTheBody) {
-  EXPECT_EQ(Run(TReply::Json(R"({"error":"boom"})", 500)),
+  EXPECT_EQ(Run(Reply::Json(R"({"error":"boom"})", 500)),
             Error("Request failed\r\nstatus: 500\r\nResponse: {\"error\":\"boom\"}"));
-  EXPECT_EQ(Run(TReply::Json("", 401)), Error("Request failed\r\nstatus: 401"));
-  EXPECT_EQ(Run(TReply::Json("", 404)), Error("Request failed\r\nstatus: 404"));
+  EXPECT_EQ(Run(Reply::Json("", 401)), Error("Request failed\r\nstatus: 401"));
+  EXPECT_EQ(Run(Reply::Json("", 404)), Error("Request failed\r\nstatus: 404"));
   const std::string longBody(600, 'x');
-  EXPECT_EQ(Run(TReply::Json(longBody, 503)),
+  EXPECT_EQ(Run(Reply::Json(longBody, 503)),
             Error("Request failed\r\nstatus: 503\r\nResponse: " + longBody.substr(0, 512)));
 }
 
 TEST_P(CommandTest, AnswerThatIsNoObjectIsNullOrInvalid) {
   for (const char* body : {"", "null", "[]", "\"text\"", "{\"a\":"}) {
     SCOPED_TRACE(body);
-    EXPECT_EQ(Run(TReply::Json(body)), Error("API response is null or invalid"));
+    EXPECT_EQ(Run(Reply::Json(body)), Error("API response is null or invalid"));
   }
 }
 
 TEST_P(CommandTest, TransportFailureGivesAnErrorEnvelope) {
-  const std::string reply = TCommandHarness::RunUnreachable(Case().command, "tok", Case().params);
+  const std::string reply = CommandHarness::RunUnreachable(Case().command, "tok", Case().params);
   const std::string head =
       std::string(R"({"status":"error","method":")") + Case().method + R"(","message":")";
   ASSERT_EQ(reply.substr(0, head.size()), head) << reply;
@@ -240,10 +240,10 @@ TEST_P(CommandTest, BlankParametersPostAnEmptyObjectOnlyWhereAllowed) {
 
 // Only the whole name, matched case-sensitively, selects a command.
 inline void ExpectNoSuchCommands(std::initializer_list<const char*> names) {
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    const TCommandResult result = harness.Run(name, "tok", "{}");
+    const CommandResult result = harness.Run(name, "tok", "{}");
     EXPECT_EQ(result.reply,
               std::string(R"({"status":"error","message":"Method implementation not found: )") +
                   name + "\"}");
@@ -266,12 +266,12 @@ struct ExchangeCase {
 
 inline void ExpectExchanges(std::span<const CommandCase> commands,
                             std::span<const ExchangeCase> exchanges) {
-  TCommandHarness harness;
+  CommandHarness harness;
   for (const ExchangeCase& exchange : exchanges) {
     SCOPED_TRACE(std::string(exchange.command) + " [" + exchange.params + "] " + exchange.answer);
     const CommandCase& command = Find(commands, exchange.command);
-    harness.Answer(command.path, TReply::Json(exchange.answer));
-    const TCommandResult result = harness.Run(exchange.command, "tok", exchange.params);
+    harness.Answer(command.path, Reply::Json(exchange.answer));
+    const CommandResult result = harness.Run(exchange.command, "tok", exchange.params);
     if (!exchange.error)
       EXPECT_EQ(result.reply, Success(command, exchange.response));
     else if (std::string_view(exchange.error) == kUnreadable)

@@ -27,7 +27,7 @@ std::size_t ContentLength(const std::string& head) {
 
 } // namespace
 
-bool TFaultConnection::Send(std::string_view bytes) {
+bool FaultConnection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto sent = ::send(socket_, bytes.data(), bytes.size(), kNoSignal);
     if (sent <= 0)
@@ -37,12 +37,12 @@ bool TFaultConnection::Send(std::string_view bytes) {
   return true;
 }
 
-bool TFaultConnection::Wait(std::chrono::milliseconds time) {
+bool FaultConnection::Wait(std::chrono::milliseconds time) {
   std::unique_lock lock(mutex_);
   return !wake_.wait_for(lock, time, [this] { return stopping_.load(); });
 }
 
-void TFaultConnection::WaitForPeerClose() {
+void FaultConnection::WaitForPeerClose() {
   char byte;
   while (!stopping_) {
     pollfd fd{socket_, POLLIN, 0};
@@ -51,13 +51,13 @@ void TFaultConnection::WaitForPeerClose() {
   }
 }
 
-void TFaultConnection::Reset() {
+void FaultConnection::Reset() {
   const linger hard{1, 0};
   ::setsockopt(socket_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
   ::shutdown(socket_, kShutBoth);
 }
 
-TFaultServer::TFaultServer(Script script) : script_(std::move(script)) {
+FaultServer::FaultServer(Script script) : script_(std::move(script)) {
   StartSockets();
   listener_ = ::socket(AF_INET, SOCK_STREAM | kCloseOnExec, 0);
   sockaddr_in address{};
@@ -74,7 +74,7 @@ TFaultServer::TFaultServer(Script script) : script_(std::move(script)) {
   acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
-TFaultServer::~TFaultServer() {
+FaultServer::~FaultServer() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -86,24 +86,24 @@ TFaultServer::~TFaultServer() {
     thread.join();
 }
 
-std::string TFaultServer::BaseUrl() const {
+std::string FaultServer::BaseUrl() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
-std::vector<std::string> TFaultServer::RequestHeads() const {
+std::vector<std::string> FaultServer::RequestHeads() const {
   std::lock_guard lock(mutex_);
   return heads_;
 }
 
-void TFaultServer::AcceptLoop() {
+void FaultServer::AcceptLoop() {
   while (!stopping_) {
     pollfd fd{listener_, POLLIN, 0};
     if (PollSockets(&fd, 1, 50) <= 0)
       continue;
 #ifdef _WIN32
-    const TSocketHandle socket = ::accept(listener_, nullptr, nullptr);
+    const SocketHandle socket = ::accept(listener_, nullptr, nullptr);
 #else
-    const TSocketHandle socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const SocketHandle socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
 #endif
     if (socket == kNoSocket)
       continue;
@@ -112,7 +112,7 @@ void TFaultServer::AcceptLoop() {
   }
 }
 
-void TFaultServer::Serve(TSocketHandle socket) {
+void FaultServer::Serve(SocketHandle socket) {
   std::string received;
   std::size_t headEnd = std::string::npos;
   char buffer[4096];
@@ -136,7 +136,7 @@ void TFaultServer::Serve(TSocketHandle socket) {
       std::lock_guard lock(mutex_);
       heads_.push_back(received.substr(0, headEnd));
     }
-    TFaultConnection connection(socket, stopping_, mutex_, wake_);
+    FaultConnection connection(socket, stopping_, mutex_, wake_);
     script_(connection);
   }
   CloseSocket(socket);

@@ -1,10 +1,10 @@
 #pragma once
-// TFaultServer: a bare TCP server on 127.0.0.1 that misbehaves on purpose below HTTP, where an
+// FaultServer: a bare TCP server on 127.0.0.1 that misbehaves on purpose below HTTP, where an
 // HTTP server library would not let a test go: resets, half-sent bodies, drips, silence,
 // oversized heads. Each accepted connection reads the request (head and Content-Length body),
 // records it, and hands the socket to the test's script.
 //
-//   vx::test::TFaultServer server([](vx::test::TFaultConnection& c) {
+//   vx::test::FaultServer server([](vx::test::FaultConnection& c) {
 //     c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhalf");
 //     c.Reset();
 //   });
@@ -24,10 +24,10 @@
 
 namespace vx::test {
 
-class TFaultConnection {
+class FaultConnection {
 public:
-  TFaultConnection(TSocketHandle socket, const std::atomic<bool>& stopping, std::mutex& mutex,
-                   std::condition_variable& wake)
+  FaultConnection(SocketHandle socket, const std::atomic<bool>& stopping, std::mutex& mutex,
+                  std::condition_variable& wake)
       : socket_(socket), stopping_(stopping), mutex_(mutex), wake_(wake) {}
 
   // Writes all bytes (false when the peer has gone).
@@ -40,20 +40,20 @@ public:
   void Reset();
 
 private:
-  TSocketHandle socket_;
+  SocketHandle socket_;
   const std::atomic<bool>& stopping_;
   std::mutex& mutex_;
   std::condition_variable& wake_;
 };
 
-class TFaultServer {
+class FaultServer {
 public:
-  using Script = std::function<void(TFaultConnection& connection)>;
+  using Script = std::function<void(FaultConnection& connection)>;
 
-  explicit TFaultServer(Script script);
-  ~TFaultServer();
-  TFaultServer(const TFaultServer&) = delete;
-  TFaultServer& operator=(const TFaultServer&) = delete;
+  explicit FaultServer(Script script);
+  ~FaultServer();
+  FaultServer(const FaultServer&) = delete;
+  FaultServer& operator=(const FaultServer&) = delete;
 
   // "http://127.0.0.1:<port>/"
   std::string BaseUrl() const;
@@ -62,16 +62,16 @@ public:
 
 private:
   void AcceptLoop();
-  void Serve(TSocketHandle socket);
+  void Serve(SocketHandle socket);
 
   Script script_;
-  TSocketHandle listener_ = kNoSocket;
+  SocketHandle listener_ = kNoSocket;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::string> heads_;
-  std::vector<TSocketHandle> sockets_;
+  std::vector<SocketHandle> sockets_;
   std::vector<std::thread> threads_;
   std::thread acceptor_;
 };

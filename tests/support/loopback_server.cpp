@@ -17,23 +17,23 @@ namespace vx::test {
 namespace {
 
 // A connected socket, closed when it goes.
-class TSocket {
+class ConnectedSocket {
 public:
-  explicit TSocket(TSocketHandle fd) noexcept : fd_(fd) {}
-  ~TSocket() {
+  explicit ConnectedSocket(SocketHandle fd) noexcept : fd_(fd) {}
+  ~ConnectedSocket() {
     if (fd_ != kNoSocket)
       CloseSocket(fd_);
   }
-  TSocket(const TSocket&) = delete;
-  TSocket& operator=(const TSocket&) = delete;
-  TSocketHandle Fd() const noexcept { return fd_; }
+  ConnectedSocket(const ConnectedSocket&) = delete;
+  ConnectedSocket& operator=(const ConnectedSocket&) = delete;
+  SocketHandle Fd() const noexcept { return fd_; }
 
 private:
-  TSocketHandle fd_;
+  SocketHandle fd_;
 };
 
 // Sends all bytes; false when the peer has gone.
-bool SendAll(TSocketHandle fd, std::string_view bytes) {
+bool SendAll(SocketHandle fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const auto n = ::send(fd, bytes.data(), bytes.size(), kNoSignal);
 #ifndef _WIN32
@@ -72,7 +72,7 @@ const char* ReasonPhrase(int status) {
   }
 }
 
-std::string AnswerBytes(const TReply& reply) {
+std::string AnswerBytes(const Reply& reply) {
   std::string out =
       "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers)
@@ -91,18 +91,18 @@ std::optional<std::size_t> ParseSize(std::string_view text, int base) {
 }
 
 // Reads one request from a connection, keeping every byte received.
-class TRequestReader {
+class RequestReader {
 public:
-  TRequestReader(TSocketHandle fd, const std::atomic<bool>& stopped) : fd_(fd), stopped_(stopped) {}
+  RequestReader(SocketHandle fd, const std::atomic<bool>& stopped) : fd_(fd), stopped_(stopped) {}
 
   // The request, or nullopt when the connection ends (or the server stops) before it is whole.
-  std::optional<TRecordedRequest> Read() {
+  std::optional<RecordedRequest> Read() {
     std::size_t headEnd;
     while ((headEnd = raw_.find("\r\n\r\n")) == std::string::npos) {
       if (!Receive())
         return std::nullopt;
     }
-    TRecordedRequest request;
+    RecordedRequest request;
     std::string_view head(raw_.data(), headEnd);
     const auto lineEnd = head.find("\r\n");
     std::string_view line = head.substr(0, lineEnd);
@@ -197,14 +197,14 @@ private:
     }
   }
 
-  TSocketHandle fd_;
+  SocketHandle fd_;
   const std::atomic<bool>& stopped_;
   std::string raw_;
 };
 
 } // namespace
 
-std::optional<std::string> TRecordedRequest::Header(std::string_view name) const {
+std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
     if (EqualsIgnoreCase(key, name))
       return value;
@@ -212,76 +212,76 @@ std::optional<std::string> TRecordedRequest::Header(std::string_view name) const
   return std::nullopt;
 }
 
-std::vector<std::string> TRecordedRequest::HeaderNames() const {
+std::vector<std::string> RecordedRequest::HeaderNames() const {
   std::vector<std::string> names;
   for (const auto& header : headers)
     names.push_back(header.first);
   return names;
 }
 
-TReply TReply::Json(std::string body, int status) {
-  TReply reply;
+Reply Reply::Json(std::string body, int status) {
+  Reply reply;
   reply.status = status;
   reply.body = std::move(body);
   return reply.WithHeader("Content-Type", "application/json");
 }
 
-TReply TReply::Redirect(int status, std::string location) {
-  TReply reply;
+Reply Reply::Redirect(int status, std::string location) {
+  Reply reply;
   reply.status = status;
   if (!location.empty())
     reply.WithHeader("Location", std::move(location));
   return reply;
 }
 
-TReply TReply::Compressed(std::string_view encoding, std::string_view plain) {
-  TReply reply;
+Reply Reply::Compressed(std::string_view encoding, std::string_view plain) {
+  Reply reply;
   reply.body = Compress(plain, EqualsIgnoreCase(encoding, "gzip") ? CompressedForm::Gzip
                                                                   : CompressedForm::Zlib);
   return reply.WithHeader("Content-Encoding", std::string(encoding));
 }
 
-TReply TReply::CloseConnection() {
-  TReply reply;
+Reply Reply::CloseConnection() {
+  Reply reply;
   reply.action = Action::Close;
   return reply;
 }
 
-TReply TReply::NeverAnswer() {
-  TReply reply;
+Reply Reply::NeverAnswer() {
+  Reply reply;
   reply.action = Action::Hang;
   return reply;
 }
 
-TReply TReply::Raw(std::string bytes) {
-  TReply reply;
+Reply Reply::Raw(std::string bytes) {
+  Reply reply;
   reply.body = std::move(bytes);
   reply.action = Action::Raw;
   return reply;
 }
 
-TReply& TReply::WithHeader(std::string name, std::string value) {
+Reply& Reply::WithHeader(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
   return *this;
 }
 
-struct TLoopbackServer::Impl {
+struct LoopbackServer::Impl {
   struct Connection {
     std::thread thread;
     std::atomic<bool> done{false};
   };
 
-  TSocketHandle listener = kNoSocket;
-  TSocketHandle wakeRead = kNoSocket;
-  TSocketHandle wakeWrite = kNoSocket;
+  SocketHandle listener = kNoSocket;
+  SocketHandle wakeRead = kNoSocket;
+  SocketHandle wakeWrite = kNoSocket;
   int port = 0;
   std::thread acceptor;
   std::atomic<bool> stopped{false};
 
   mutable std::mutex mutex;
   std::condition_variable stopping;
-  std::map<std::string, THandler, std::less<>> routes;
-  std::vector<TRecordedRequest> requests;
+  std::map<std::string, Handler, std::less<>> routes;
+  std::vector<RecordedRequest> requests;
   std::list<Connection> connections; // touched by the acceptor thread and Stop only
 
   void Accept() {
@@ -291,7 +291,7 @@ struct TLoopbackServer::Impl {
         return;
       if (stopped || fds[1].revents != 0)
         return;
-      const TSocketHandle fd = ::accept(listener, nullptr, nullptr);
+      const SocketHandle fd = ::accept(listener, nullptr, nullptr);
       if (fd == kNoSocket)
         continue;
       ReapFinished();
@@ -314,45 +314,45 @@ struct TLoopbackServer::Impl {
     }
   }
 
-  void Serve(TSocketHandle fd) {
-    const TSocket socket(fd);
-    TRequestReader reader(fd, stopped);
-    std::optional<TRecordedRequest> seen = reader.Read();
+  void Serve(SocketHandle fd) {
+    const ConnectedSocket socket(fd);
+    RequestReader reader(fd, stopped);
+    std::optional<RecordedRequest> seen = reader.Read();
     if (!seen)
       return;
     const std::string_view target = seen->target;
     const std::string_view path = target.substr(0, target.find('?'));
-    THandler handler;
+    Handler handler;
     {
       std::lock_guard lock(mutex);
       requests.push_back(*seen);
       if (auto it = routes.find(path); it != routes.end())
         handler = it->second;
     }
-    TReply reply = handler ? handler(*seen) : TReply{404, {}, {}, {}, TReply::Action::Answer};
+    Reply reply = handler ? handler(*seen) : Reply{404, {}, {}, {}, Reply::Action::Answer};
     {
       // Waits out the delay (or until the server stops for Hang), cut short when it stops.
       std::unique_lock lock(mutex);
       const auto wake = [&] { return stopped.load(); };
-      if (reply.action == TReply::Action::Hang) {
+      if (reply.action == Reply::Action::Hang) {
         stopping.wait(lock, wake);
-        reply.action = TReply::Action::Close;
+        reply.action = Reply::Action::Close;
       } else if (reply.delay.count() > 0) {
         stopping.wait_for(lock, reply.delay, wake);
       }
     }
-    if (reply.action == TReply::Action::Answer)
+    if (reply.action == Reply::Action::Answer)
       SendAll(fd, AnswerBytes(reply));
-    else if (reply.action == TReply::Action::Raw)
+    else if (reply.action == Reply::Action::Raw)
       SendAll(fd, reply.body);
     ::shutdown(fd, kShutBoth);
   }
 };
 
-TLoopbackServer::TLoopbackServer() : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
   StartSockets();
-  TSocketHandle wake[2];
+  SocketHandle wake[2];
   if (!MakeSocketPair(wake))
     throw std::runtime_error("loopback server: cannot make a wake-up socket pair");
   impl.wakeRead = wake[0];
@@ -374,11 +374,11 @@ TLoopbackServer::TLoopbackServer() : impl_(std::make_unique<Impl>()) {
   impl.acceptor = std::thread([&impl] { impl.Accept(); });
 }
 
-TLoopbackServer::~TLoopbackServer() {
+LoopbackServer::~LoopbackServer() {
   Stop();
 }
 
-void TLoopbackServer::Stop() {
+void LoopbackServer::Stop() {
   Impl& impl = *impl_;
   {
     std::lock_guard lock(impl.mutex);
@@ -396,47 +396,47 @@ void TLoopbackServer::Stop() {
   for (Impl::Connection& connection : impl.connections)
     connection.thread.join();
   impl.connections.clear();
-  for (TSocketHandle* fd : {&impl.listener, &impl.wakeRead, &impl.wakeWrite}) {
+  for (SocketHandle* fd : {&impl.listener, &impl.wakeRead, &impl.wakeWrite}) {
     if (*fd != kNoSocket)
       CloseSocket(*fd);
     *fd = kNoSocket;
   }
 }
 
-int TLoopbackServer::Port() const {
+int LoopbackServer::Port() const {
   return impl_->port;
 }
 
-std::string TLoopbackServer::BaseUrl() const {
+std::string LoopbackServer::BaseUrl() const {
   return "http://127.0.0.1:" + std::to_string(impl_->port) + "/";
 }
 
-std::string TLoopbackServer::Url(std::string_view path) const {
+std::string LoopbackServer::Url(std::string_view path) const {
   if (!path.empty() && path.front() == '/')
     path.remove_prefix(1);
   return BaseUrl() + std::string(path);
 }
 
-void TLoopbackServer::Route(std::string path, TReply reply) {
-  Route(std::move(path), [reply = std::move(reply)](const TRecordedRequest&) { return reply; });
+void LoopbackServer::Route(std::string path, Reply reply) {
+  Route(std::move(path), [reply = std::move(reply)](const RecordedRequest&) { return reply; });
 }
 
-void TLoopbackServer::Route(std::string path, THandler handler) {
+void LoopbackServer::Route(std::string path, Handler handler) {
   std::lock_guard lock(impl_->mutex);
   impl_->routes.insert_or_assign(std::move(path), std::move(handler));
 }
 
-std::vector<TRecordedRequest> TLoopbackServer::Requests() const {
+std::vector<RecordedRequest> LoopbackServer::Requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->requests;
 }
 
-std::size_t TLoopbackServer::RequestCount() const {
+std::size_t LoopbackServer::RequestCount() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->requests.size();
 }
 
-TUnreachableEndpoint::TUnreachableEndpoint() {
+UnreachableEndpoint::UnreachableEndpoint() {
   StartSockets();
   socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -453,11 +453,11 @@ TUnreachableEndpoint::TUnreachableEndpoint() {
   port_ = ntohs(address.sin_port);
 }
 
-TUnreachableEndpoint::~TUnreachableEndpoint() {
+UnreachableEndpoint::~UnreachableEndpoint() {
   CloseSocket(socket_);
 }
 
-std::string TUnreachableEndpoint::BaseUrl() const {
+std::string UnreachableEndpoint::BaseUrl() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 

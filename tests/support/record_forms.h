@@ -16,7 +16,7 @@
 
 namespace vx::test {
 
-class TRecordForms : public testing::Test {
+class RecordForms : public testing::Test {
 public:
   // Reads the text as a T and writes the result back; "nil" when reading gave nothing. Public,
   // because the tables name it by address (kRewrite<T>).
@@ -25,7 +25,7 @@ public:
     return object ? ToJson(converter_, object.get()) : "nil";
   }
 
-  using Rewriter = std::string (TRecordForms::*)(std::string_view) const;
+  using Rewriter = std::string (RecordForms::*)(std::string_view) const;
 
   struct ReadCase {
     const char* what;
@@ -75,6 +75,6 @@ private:
   static inline std::optional<ScopedTimeZone> zone_;
 };
 
-template <class T> constexpr TRecordForms::Rewriter kRewrite = &TRecordForms::Rewrite<T>;
+template <class T> constexpr RecordForms::Rewriter kRewrite = &RecordForms::Rewrite<T>;
 
 } // namespace vx::test

@@ -20,15 +20,15 @@ int PollSockets(pollfd* fds, unsigned count, int timeoutMs) {
   return ::WSAPoll(fds, count, timeoutMs);
 }
 
-void CloseSocket(TSocketHandle socket) {
+void CloseSocket(SocketHandle socket) {
   ::closesocket(socket);
 }
 
 // Winsock has no socketpair(): a listener on 127.0.0.1 connects the two ends.
-bool MakeSocketPair(TSocketHandle (&pair)[2]) {
+bool MakeSocketPair(SocketHandle (&pair)[2]) {
   StartSockets();
   pair[0] = pair[1] = kNoSocket;
-  const TSocketHandle listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  const SocketHandle listener = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -49,7 +49,7 @@ bool MakeSocketPair(TSocketHandle (&pair)[2]) {
   if (listener != kNoSocket)
     ::closesocket(listener);
   if (!ok) {
-    for (TSocketHandle& end : pair) {
+    for (SocketHandle& end : pair) {
       if (end != kNoSocket)
         ::closesocket(end);
       end = kNoSocket;
@@ -70,11 +70,11 @@ int PollSockets(pollfd* fds, unsigned count, int timeoutMs) {
   }
 }
 
-void CloseSocket(TSocketHandle socket) {
+void CloseSocket(SocketHandle socket) {
   ::close(socket);
 }
 
-bool MakeSocketPair(TSocketHandle (&pair)[2]) {
+bool MakeSocketPair(SocketHandle (&pair)[2]) {
   return ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0;
 }
 

@@ -15,14 +15,14 @@
 namespace vx::test {
 
 #ifdef _WIN32
-using TSocketHandle = SOCKET;
-inline const TSocketHandle kNoSocket = INVALID_SOCKET;
+using SocketHandle = SOCKET;
+inline const SocketHandle kNoSocket = INVALID_SOCKET;
 inline constexpr int kNoSignal = 0; // Winsock raises no signal on a closed peer
 inline constexpr int kShutBoth = SD_BOTH;
 inline constexpr int kCloseOnExec = 0; // Windows sockets are not inherited by default
 #else
-using TSocketHandle = int;
-inline constexpr TSocketHandle kNoSocket = -1;
+using SocketHandle = int;
+inline constexpr SocketHandle kNoSocket = -1;
 inline constexpr int kNoSignal = MSG_NOSIGNAL;
 inline constexpr int kShutBoth = SHUT_RDWR;
 inline constexpr int kCloseOnExec = SOCK_CLOEXEC;
@@ -32,8 +32,8 @@ inline constexpr int kCloseOnExec = SOCK_CLOEXEC;
 void StartSockets();
 // poll() that goes on after a signal; the result of poll() otherwise.
 int PollSockets(pollfd* fds, unsigned count, int timeoutMs);
-void CloseSocket(TSocketHandle socket);
+void CloseSocket(SocketHandle socket);
 // A connected pair of stream sockets: a write to one wakes a poll on the other.
-bool MakeSocketPair(TSocketHandle (&pair)[2]);
+bool MakeSocketPair(SocketHandle (&pair)[2]);
 
 } // namespace vx::test

@@ -11,13 +11,13 @@
 namespace vx::test {
 namespace {
 
-using TApiCall = wchar_t*(__stdcall*)(const wchar_t*, const wchar_t*, const wchar_t*,
-                                      unsigned char);
-using TFreeMemory = void(__stdcall*)(wchar_t*);
+using ApiCallFunction = wchar_t*(__stdcall*)(const wchar_t*, const wchar_t*, const wchar_t*,
+                                             unsigned char);
+using FreeMemoryFunction = void(__stdcall*)(wchar_t*);
 
-struct TWorker {
-  TApiCall apiCall = nullptr;
-  TFreeMemory freeMemory = nullptr;
+struct Worker {
+  ApiCallFunction apiCall = nullptr;
+  FreeMemoryFunction freeMemory = nullptr;
   HANDLE called = nullptr;   // set by the worker once its call has returned
   HANDLE unloaded = nullptr; // set by the host once it has freed the DLL
   std::wstring reply;
@@ -26,7 +26,7 @@ struct TWorker {
 // One call that reads a date-time of the parameters and writes it into the request, then waits
 // for the host to unload the DLL before it ends.
 DWORD WINAPI ConvertThenWait(void* argument) {
-  auto& worker = *static_cast<TWorker*>(argument);
+  auto& worker = *static_cast<Worker*>(argument);
   wchar_t* reply = worker.apiCall(L"OutboxInvoice_GetLogs", L"t", L"{\"ettn\":\"E1\"}", 0);
   if (reply != nullptr) {
     worker.reply = reply;
@@ -39,18 +39,18 @@ DWORD WINAPI ConvertThenWait(void* argument) {
 
 TEST(DllUnload, AThreadThatConvertedEndsAfterTheHostFreesTheDll) {
   ASSERT_EQ(::GetModuleHandleW(L"vornexaapi.dll"), nullptr) << "the test must load it itself";
-  TLoopbackServer server;
+  LoopbackServer server;
   server.Route("/api/IntegrationGidenFatura/GetLogs",
-               TReply::Json(R"({"data":[{"eventDateTime":"2024-01-15T10:30:00"}]})"));
+               Reply::Json(R"({"data":[{"eventDateTime":"2024-01-15T10:30:00"}]})"));
   setenv("VORNEXA_PRODUCTION_URL", server.BaseUrl().c_str(), 1);
   ScopedTimeZone zone("Europe/Istanbul");
 
   HMODULE dll = ::LoadLibraryW(L"vornexaapi.dll");
   ASSERT_NE(dll, nullptr) << ::GetLastError();
-  TWorker worker;
-  worker.apiCall =
-      reinterpret_cast<TApiCall>(reinterpret_cast<void*>(::GetProcAddress(dll, "VornexaApiCall")));
-  worker.freeMemory = reinterpret_cast<TFreeMemory>(
+  Worker worker;
+  worker.apiCall = reinterpret_cast<ApiCallFunction>(
+      reinterpret_cast<void*>(::GetProcAddress(dll, "VornexaApiCall")));
+  worker.freeMemory = reinterpret_cast<FreeMemoryFunction>(
       reinterpret_cast<void*>(::GetProcAddress(dll, "VornexaFreeMemory")));
   ASSERT_NE(worker.apiCall, nullptr);
   ASSERT_NE(worker.freeMemory, nullptr);

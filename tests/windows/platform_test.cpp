@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // The labels are read by the table that every platform shares; here the code pages behind it.
 TEST(CodePages, DecodeEachByteOnItsOwn) {
   struct Case {
-    TSingleByteCharset charset;
+    SingleByteCharset charset;
     std::string bytes;
     std::optional<std::string> text;
   };
@@ -157,29 +157,29 @@ TEST_F(ZoneVariable, UnknownNameLeavesTheSystemZone) {
 }
 
 TEST(WinHttpExchange, RedirectsAndCompressionArePassedThroughUntouched) {
-  test::TLoopbackServer server;
-  server.Route("/moved", test::TReply::Redirect(302, "/elsewhere"));
-  server.Route("/packed", test::TReply::Compressed("gzip", "plain text"));
-  THttpRequest request;
+  test::LoopbackServer server;
+  server.Route("/moved", test::Reply::Redirect(302, "/elsewhere"));
+  server.Route("/packed", test::Reply::Compressed("gzip", "plain text"));
+  HttpRequest request;
   request.method = "GET";
   request.url = server.Url("/moved");
-  const THttpResponse moved = CreateHttpTransport()->Send(request);
+  const HttpResponse moved = CreateHttpTransport()->Send(request);
   EXPECT_EQ(moved.status, 302);
   EXPECT_EQ(server.RequestCount(), 1u);
 
   request.url = server.Url("/packed");
-  const THttpResponse packed = CreateHttpTransport()->Send(request);
+  const HttpResponse packed = CreateHttpTransport()->Send(request);
   const std::string gzip = test::Compress("plain text", test::CompressedForm::Gzip);
   EXPECT_EQ(std::string(packed.body.begin(), packed.body.end()), gzip);
   EXPECT_EQ(server.Requests().back().Header("Accept-Encoding"), std::nullopt);
 }
 
 TEST(WinHttpExchange, ACaFileIsRefusedRatherThanIgnored) {
-  THttpRequest request;
+  HttpRequest request;
   request.method = "GET";
   request.url = "https://127.0.0.1:1/";
   request.caFile = "C:\\certificate.pem";
-  EXPECT_THROW(CreateHttpTransport()->Send(request), EHttpTransportError);
+  EXPECT_THROW(CreateHttpTransport()->Send(request), HttpTransportError);
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 
 namespace vx::platform {
 
-std::optional<std::string> DecodeCharset(const TSingleByteCharset& charset,
-                                         std::string_view bytes) {
+std::optional<std::string> DecodeCharset(const SingleByteCharset& charset, std::string_view bytes) {
   const std::string name(charset.name);
   iconv_t cd = ::iconv_open("UTF-8", name.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1))

@@ -23,43 +23,43 @@ void GlobalInit() {
 }
 
 // Connections are not shared (each exchange has its own), so neither is CURL_LOCK_DATA_CONNECT.
-class TShare {
+class CurlShare {
 public:
   static CURLSH* Handle() {
-    static TShare share;
+    static CurlShare share;
     return share.handle_;
   }
 
 private:
   // A share handle that is not fully set up is never used: without its lock functions threads
   // would race on it. The next exchange tries again.
-  TShare() {
+  CurlShare() {
     GlobalInit();
     handle_ = curl_share_init();
     if (handle_ == nullptr)
-      throw EHttpTransportError("Cannot create the HTTP clients' shared cache");
+      throw HttpTransportError("Cannot create the HTTP clients' shared cache");
     const auto set = [this](CURLSHoption option, auto value) {
       if (const CURLSHcode rc = curl_share_setopt(handle_, option, value); rc != CURLSHE_OK) {
         curl_share_cleanup(handle_);
-        throw EHttpTransportError(std::string("Cannot set up the HTTP clients' shared cache: ") +
-                                  curl_share_strerror(rc));
+        throw HttpTransportError(std::string("Cannot set up the HTTP clients' shared cache: ") +
+                                 curl_share_strerror(rc));
       }
     };
-    set(CURLSHOPT_LOCKFUNC, &TShare::Lock);
-    set(CURLSHOPT_UNLOCKFUNC, &TShare::Unlock);
+    set(CURLSHOPT_LOCKFUNC, &CurlShare::Lock);
+    set(CURLSHOPT_UNLOCKFUNC, &CurlShare::Unlock);
     set(CURLSHOPT_USERDATA, this);
     set(CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     set(CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
-  ~TShare() { curl_share_cleanup(handle_); }
+  ~CurlShare() { curl_share_cleanup(handle_); }
 
   // Called from inside libcurl: a lock that fails (only on misuse, such as a deadlock) ends the
   // process rather than unwinding through C frames.
   static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) noexcept {
-    static_cast<TShare*>(self)->locks_[static_cast<std::size_t>(data)].lock();
+    static_cast<CurlShare*>(self)->locks_[static_cast<std::size_t>(data)].lock();
   }
   static void Unlock(CURL*, curl_lock_data data, void* self) noexcept {
-    static_cast<TShare*>(self)->locks_[static_cast<std::size_t>(data)].unlock();
+    static_cast<CurlShare*>(self)->locks_[static_cast<std::size_t>(data)].unlock();
   }
 
   CURLSH* handle_ = nullptr;
@@ -70,16 +70,16 @@ private:
 // parsed from the CA file (re-reading the system bundle costs tens of milliseconds per
 // exchange). Connection reuse is switched off on every transfer, so the multi handle holds no
 // connection between exchanges.
-class TThreadMulti {
+class ThreadMulti {
 public:
   static CURLM* Handle() {
-    thread_local TThreadMulti multi;
+    thread_local ThreadMulti multi;
     return multi.handle_;
   }
 
 private:
-  TThreadMulti() : handle_(curl_multi_init()) {}
-  ~TThreadMulti() { curl_multi_cleanup(handle_); }
+  ThreadMulti() : handle_(curl_multi_init()) {}
+  ~ThreadMulti() { curl_multi_cleanup(handle_); }
   CURLM* handle_;
 };
 
@@ -99,15 +99,15 @@ bool HasDefaultCaBundle() {
 template <class T> void SetOption(CURL* easy, CURLoption option, T value) {
   if (const CURLcode rc = curl_easy_setopt(easy, option, value); rc != CURLE_OK) {
     const curl_easyoption* info = curl_easy_option_by_id(option);
-    throw EHttpTransportError(std::string("Cannot set the HTTP client option ") +
-                              (info != nullptr ? info->name : std::to_string(option).c_str()) +
-                              ": " + curl_easy_strerror(rc));
+    throw HttpTransportError(std::string("Cannot set the HTTP client option ") +
+                             (info != nullptr ? info->name : std::to_string(option).c_str()) +
+                             ": " + curl_easy_strerror(rc));
   }
 }
 
 // Runs one transfer to its end on the thread's multi handle.
 CURLcode Perform(CURL* easy) {
-  CURLM* multi = TThreadMulti::Handle();
+  CURLM* multi = ThreadMulti::Handle();
   if (multi == nullptr || curl_multi_add_handle(multi, easy) != CURLM_OK) {
     return CURLE_FAILED_INIT;
   }
@@ -129,9 +129,9 @@ CURLcode Perform(CURL* easy) {
   return result;
 }
 
-struct TSink {
+struct TransferSink {
   CURL* easy;
-  THttpResponse* response;
+  HttpResponse* response;
   std::size_t maxBodyBytes;
   std::uint64_t announced = 0; // the answer's Content-Length, 0 when none
   bool tooLarge = false;
@@ -142,7 +142,8 @@ struct TSink {
 };
 
 // Runs a callback's work; an exception ends the transfer (a count other than length does).
-template <class TWork> std::size_t Guarded(TSink& sink, std::size_t length, TWork&& work) noexcept {
+template <class Work>
+std::size_t Guarded(TransferSink& sink, std::size_t length, Work&& work) noexcept {
   try {
     return work();
   } catch (...) {
@@ -152,7 +153,7 @@ template <class TWork> std::size_t Guarded(TSink& sink, std::size_t length, TWor
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp) noexcept {
-  auto& sink = *static_cast<TSink*>(userp);
+  auto& sink = *static_cast<TransferSink*>(userp);
   const std::size_t length = size * count;
   return Guarded(sink, length, [&]() -> std::size_t {
     auto& body = sink.response->body;
@@ -176,7 +177,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* userp)
 // Header lines arrive one per call, for every answer of the exchange (interim 1xx answers
 // included): a status line starts the list afresh, so only the final answer's headers remain.
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* userp) noexcept {
-  auto& sink = *static_cast<TSink*>(userp);
+  auto& sink = *static_cast<TransferSink*>(userp);
   const std::size_t length = size * count;
   return Guarded(sink, length, [&]() -> std::size_t {
     auto& headers = sink.response->headers;
@@ -197,30 +198,30 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   });
 }
 
-struct TEasyDeleter {
+struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
-struct TSlistDeleter {
+struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-class TCurlTransport final : public IHttpTransport {
+class CurlTransport final : public HttpTransport {
 public:
-  THttpResponse Send(const THttpRequest& request) override;
+  HttpResponse Send(const HttpRequest& request) override;
 };
 
-THttpResponse TCurlTransport::Send(const THttpRequest& request) {
-  CURLSH* share = TShare::Handle();
-  std::unique_ptr<CURL, TEasyDeleter> easy(curl_easy_init());
+HttpResponse CurlTransport::Send(const HttpRequest& request) {
+  CURLSH* share = CurlShare::Handle();
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy)
-    throw EHttpTransportError("Cannot create an HTTP client");
+    throw HttpTransportError("Cannot create an HTTP client");
   CURL* h = easy.get();
 
-  std::unique_ptr<curl_slist, TSlistDeleter> headers;
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
   const auto append = [&headers](const std::string& line) {
     curl_slist* list = curl_slist_append(headers.get(), line.c_str());
     if (list == nullptr)
-      throw EHttpTransportError("Out of memory");
+      throw HttpTransportError("Out of memory");
     headers.release();
     headers.reset(list);
   };
@@ -235,8 +236,8 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
   if (!hasContentType && !request.body.empty())
     append("Content-Type:");
 
-  THttpResponse response;
-  TSink sink{h, &response, request.maxBodyBytes};
+  HttpResponse response;
+  TransferSink sink{h, &response, request.maxBodyBytes};
   char error[CURL_ERROR_SIZE] = {};
 
   SetOption(h, CURLOPT_SHARE, share);
@@ -281,15 +282,15 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
     try {
       std::rethrow_exception(sink.failure);
     } catch (const std::bad_alloc&) {
-      throw EHttpTransportError("Out of memory while receiving the response");
+      throw HttpTransportError("Out of memory while receiving the response");
     }
   }
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-    throw EHttpTransportError("Response body exceeds the limit of " +
-                              std::to_string(request.maxBodyBytes) + " bytes");
+    throw HttpTransportError("Response body exceeds the limit of " +
+                             std::to_string(request.maxBodyBytes) + " bytes");
   }
   if (rc != CURLE_OK) {
-    throw EHttpTransportError(error[0] != '\0' ? error : curl_easy_strerror(rc));
+    throw HttpTransportError(error[0] != '\0' ? error : curl_easy_strerror(rc));
   }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
@@ -299,8 +300,8 @@ THttpResponse TCurlTransport::Send(const THttpRequest& request) {
 
 } // namespace
 
-std::unique_ptr<IHttpTransport> CreateHttpTransport() {
-  return std::make_unique<TCurlTransport>();
+std::unique_ptr<HttpTransport> CreateHttpTransport() {
+  return std::make_unique<CurlTransport>();
 }
 
 } // namespace vx::platform

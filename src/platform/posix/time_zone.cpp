@@ -21,7 +21,7 @@ int OffsetAt(std::int64_t utcSeconds) {
 // The last answers for some instants, so that the date-times of a long listing, which repeat
 // and cluster, do not each pay the zone lookups again. Valid only for the zone they were
 // computed in: FollowTz empties them when the zone changes.
-template <class Result> class TMemo {
+template <class Result> class Memo {
 public:
   void Clear() noexcept { entries_ = {}; }
   template <class Compute> Result Get(std::int64_t seconds, Compute compute) {
@@ -47,16 +47,16 @@ private:
 // The zone that the process applied last, with the answers found under it. localtime_r applies
 // the zone of the last tzset() of any thread, so there is one record for the process and every
 // thread sees what the C library does.
-struct TZoneState {
+struct ProcessZone {
   std::recursive_mutex mutex; // LocalTimeOffset asks UtcOffsetAt under it
   bool applied = false;       // tzset() has run for `tz`
   std::optional<std::string> tz;
-  TMemo<int> utcOffsets;
-  TMemo<LocalTimeInfo> localOffsets;
+  Memo<int> utcOffsets;
+  Memo<LocalTimeInfo> localOffsets;
 };
 
-TZoneState& ZoneState() {
-  static TZoneState state;
+ProcessZone& ZoneState() {
+  static ProcessZone state;
   return state;
 }
 
@@ -64,7 +64,7 @@ TZoneState& ZoneState() {
 // every call while TZ is unset, a file-system lookup per date-time conversion, so it runs only
 // when TZ differs from what the process applied last, whichever thread applied it; the answers
 // are emptied then.
-void FollowTz(TZoneState& zoneState) {
+void FollowTz(ProcessZone& zoneState) {
   const char* tz = std::getenv("TZ");
   if (zoneState.applied && (tz ? zoneState.tz && *zoneState.tz == tz : !zoneState.tz))
     return;
@@ -77,8 +77,8 @@ void FollowTz(TZoneState& zoneState) {
 
 // The memo's answer under the zone looked up for this conversion (see TimeZoneLookupScope).
 template <class Result, class Compute>
-Result Answer(TMemo<Result> TZoneState::*memo, std::int64_t seconds, Compute compute) {
-  TZoneState& zoneState = ZoneState();
+Result Answer(Memo<Result> ProcessZone::*memo, std::int64_t seconds, Compute compute) {
+  ProcessZone& zoneState = ZoneState();
   const std::lock_guard lock(zoneState.mutex);
   if (TakeZoneLookup())
     FollowTz(zoneState);
@@ -88,13 +88,13 @@ Result Answer(TMemo<Result> TZoneState::*memo, std::int64_t seconds, Compute com
 } // namespace
 
 int UtcOffsetAt(std::int64_t utcSeconds) {
-  return Answer(&TZoneState::utcOffsets, utcSeconds, OffsetAt);
+  return Answer(&ProcessZone::utcOffsets, utcSeconds, OffsetAt);
 }
 
 LocalTimeInfo LocalTimeOffset(std::int64_t localSeconds) {
   // The offsets that it is worked out from are found under the zone it looked up.
   const TimeZoneLookupScope scope;
-  return Answer(&TZoneState::localOffsets, localSeconds, FindLocalTimeOffset);
+  return Answer(&ProcessZone::localOffsets, localSeconds, FindLocalTimeOffset);
 }
 
 } // namespace vx::platform

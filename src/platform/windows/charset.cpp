@@ -41,7 +41,7 @@ wchar_t CharacterOf(UINT codePage, unsigned byte) {
 
 // What each byte of the charset stands for; std::nullopt when the system has no such single-byte
 // code page.
-std::optional<std::array<wchar_t, 256>> ByteTable(const TSingleByteCharset& charset) {
+std::optional<std::array<wchar_t, 256>> ByteTable(const SingleByteCharset& charset) {
   CPINFO info{};
   if (!::GetCPInfo(charset.codePage, &info) || info.MaxCharSize != 1)
     return std::nullopt;
@@ -58,8 +58,7 @@ std::optional<std::array<wchar_t, 256>> ByteTable(const TSingleByteCharset& char
 
 } // namespace
 
-std::optional<std::string> DecodeCharset(const TSingleByteCharset& charset,
-                                         std::string_view bytes) {
+std::optional<std::string> DecodeCharset(const SingleByteCharset& charset, std::string_view bytes) {
   const auto table = ByteTable(charset);
   if (!table)
     return std::nullopt;

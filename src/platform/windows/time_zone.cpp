@@ -48,16 +48,16 @@ std::wstring ZoneVariable() {
 
 // Looked up at run time: the import libraries lack it, and it is missing before Windows 8 (where
 // TZ then names no zone and the system's is used).
-using TEnumZones = DWORD(WINAPI*)(DWORD, PDYNAMIC_TIME_ZONE_INFORMATION);
+using EnumZonesFunction = DWORD(WINAPI*)(DWORD, PDYNAMIC_TIME_ZONE_INFORMATION);
 
-TEnumZones EnumZones() {
-  static const auto function = reinterpret_cast<TEnumZones>(reinterpret_cast<void*>(
+EnumZonesFunction EnumZones() {
+  static const auto function = reinterpret_cast<EnumZonesFunction>(reinterpret_cast<void*>(
       ::GetProcAddress(::LoadLibraryW(L"advapi32.dll"), "EnumDynamicTimeZoneInformation")));
   return function;
 }
 
 bool FindZone(const std::wstring& key, DYNAMIC_TIME_ZONE_INFORMATION& zone) {
-  const TEnumZones enumZones = EnumZones();
+  const EnumZonesFunction enumZones = EnumZones();
   for (DWORD index = 0; enumZones != nullptr; ++index) {
     DYNAMIC_TIME_ZONE_INFORMATION candidate{};
     if (enumZones(index, &candidate) != ERROR_SUCCESS)
@@ -74,7 +74,7 @@ bool FindZone(const std::wstring& key, DYNAMIC_TIME_ZONE_INFORMATION& zone) {
 // reads the registry, far too slow for every date-time conversion. One for the process, so every
 // thread answers for the same zone; a plain static, since a thread-local object with a destructor
 // would keep the DLL loaded.
-class TZoneRules {
+class ZoneRules {
 public:
   // LocalTimeOffset asks UtcOffsetAt under it.
   std::recursive_mutex& Mutex() { return mutex_; }
@@ -138,8 +138,8 @@ private:
   std::map<WORD, TIME_ZONE_INFORMATION> years_;
 };
 
-TZoneRules& Zone() {
-  static TZoneRules zone;
+ZoneRules& Zone() {
+  static ZoneRules zone;
   return zone;
 }
 
@@ -153,7 +153,7 @@ int UtcOffsetAt(std::int64_t utcSeconds) {
   while (utcSeconds > kLatest)
     utcSeconds -= kFourCenturies;
   const SYSTEMTIME utc = ToSystemTime(utcSeconds);
-  TZoneRules& zone = Zone();
+  ZoneRules& zone = Zone();
   const std::lock_guard lock(zone.Mutex());
   if (TakeZoneLookup())
     zone.Follow();

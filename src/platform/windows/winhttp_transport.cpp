@@ -20,10 +20,10 @@ namespace {
 #define WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY 4
 #endif
 
-struct THandleCloser {
+struct WinHttpHandleCloser {
   void operator()(HINTERNET handle) const { ::WinHttpCloseHandle(handle); }
 };
-using THandle = std::unique_ptr<void, THandleCloser>;
+using WinHttpHandle = std::unique_ptr<void, WinHttpHandleCloser>;
 
 [[noreturn]] void Fail(const char* step) {
   const DWORD code = ::GetLastError();
@@ -42,13 +42,13 @@ using THandle = std::unique_ptr<void, THandleCloser>;
   }
   ::LocalFree(text);
   message += "(error " + std::to_string(code) + ")";
-  throw EHttpTransportError(message);
+  throw HttpTransportError(message);
 }
 
-THandle Check(HINTERNET handle, const char* step) {
+WinHttpHandle Check(HINTERNET handle, const char* step) {
   if (handle == nullptr)
     Fail(step);
-  return THandle(handle);
+  return WinHttpHandle(handle);
 }
 
 void Check(BOOL ok, const char* step) {
@@ -58,34 +58,34 @@ void Check(BOOL ok, const char* step) {
 
 // The system's proxy settings (those of the user's Internet options); before Windows 8.1,
 // WinHTTP's own default proxy configuration.
-THandle OpenSession() {
+WinHttpHandle OpenSession() {
   if (HINTERNET session = ::WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)) {
-    return THandle(session);
+    return WinHttpHandle(session);
   }
   return Check(::WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                              WINHTTP_NO_PROXY_BYPASS, 0),
                "WinHttpOpen");
 }
 
-struct TUrl {
+struct CrackedUrl {
   bool secure = false;
   std::wstring host;
   INTERNET_PORT port = 0;
   std::wstring target; // path and query
 };
 
-TUrl CrackUrl(const std::string& url) {
+CrackedUrl CrackUrl(const std::string& url) {
   const std::wstring wide = Widen(url);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
       static_cast<DWORD>(-1);
   if (!::WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts))
-    throw EHttpTransportError("URL using bad/illegal format or missing URL: " + url);
+    throw HttpTransportError("URL using bad/illegal format or missing URL: " + url);
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
-    throw EHttpTransportError("Protocol not supported: " + url);
-  TUrl result;
+    throw HttpTransportError("Protocol not supported: " + url);
+  CrackedUrl result;
   result.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
   result.host.assign(parts.lpszHostName, parts.dwHostNameLength);
   result.port = parts.nPort;
@@ -115,8 +115,8 @@ std::wstring QueryText(HINTERNET request, DWORD what) {
 }
 
 // The answer's header lines, after its status line, in the order received.
-THeaderList ParseHeaders(std::wstring_view raw) {
-  THeaderList headers;
+HeaderList ParseHeaders(std::wstring_view raw) {
+  HeaderList headers;
   bool statusLine = true;
   while (!raw.empty()) {
     const std::size_t end = raw.find(L"\r\n");
@@ -138,7 +138,7 @@ THeaderList ParseHeaders(std::wstring_view raw) {
 }
 
 // The value of the answer's first header of that name (ASCII letter case ignored), or none.
-const std::string* FindHeader(const THeaderList& headers, std::string_view name) {
+const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   const auto found = std::find_if(headers.begin(), headers.end(), [&](const auto& header) {
     return std::equal(header.first.begin(), header.first.end(), name.begin(), name.end(),
@@ -149,7 +149,7 @@ const std::string* FindHeader(const THeaderList& headers, std::string_view name)
 
 // The answer's Content-Length; none when absent, not a number, or overridden by a transfer
 // coding (chunked), whose own framing then gives the length.
-std::optional<std::uint64_t> AnnouncedLength(const THeaderList& headers) {
+std::optional<std::uint64_t> AnnouncedLength(const HeaderList& headers) {
   const std::string* text = FindHeader(headers, "Content-Length");
   if (text == nullptr || text->empty() || FindHeader(headers, "Transfer-Encoding") != nullptr)
     return std::nullopt;
@@ -161,8 +161,8 @@ std::optional<std::uint64_t> AnnouncedLength(const THeaderList& headers) {
 }
 
 [[noreturn]] void FailTooLarge(std::size_t limit) {
-  throw EHttpTransportError("Response body exceeds the limit of " + std::to_string(limit) +
-                            " bytes");
+  throw HttpTransportError("Response body exceeds the limit of " + std::to_string(limit) +
+                           " bytes");
 }
 
 // The body is read by the answer's own framing, not by how much the system's HTTP stack hands
@@ -171,7 +171,7 @@ std::optional<std::uint64_t> AnnouncedLength(const THeaderList& headers) {
 // whole). A chunked body is unframed by WinHTTP itself, out of sight: one cut inside a chunk
 // fails there, but one cut between two chunks ends under some stacks (Wine's) as if it were
 // whole, and nothing in the API tells the two apart.
-void ReadBody(HINTERNET request, const THttpRequest& sent, THttpResponse& response) {
+void ReadBody(HINTERNET request, const HttpRequest& sent, HttpResponse& response) {
   auto& body = response.body;
   const std::optional<std::uint64_t> length = AnnouncedLength(response.headers);
   const bool hasLength = length.has_value();
@@ -192,9 +192,8 @@ void ReadBody(HINTERNET request, const THttpRequest& sent, THttpResponse& respon
     Check(::WinHttpReadData(request, chunk, wanted, &read), "WinHttpReadData");
     if (read == 0) {
       if (hasLength && bodyExpected) {
-        throw EHttpTransportError("Transfer closed with " +
-                                  std::to_string(announced - body.size()) +
-                                  " bytes remaining to read");
+        throw HttpTransportError("Transfer closed with " + std::to_string(announced - body.size()) +
+                                 " bytes remaining to read");
       }
       return;
     }
@@ -204,20 +203,20 @@ void ReadBody(HINTERNET request, const THttpRequest& sent, THttpResponse& respon
   }
 }
 
-class TWinHttpTransport final : public IHttpTransport {
+class WinHttpTransport final : public HttpTransport {
 public:
-  THttpResponse Send(const THttpRequest& request) override;
+  HttpResponse Send(const HttpRequest& request) override;
 };
 
-THttpResponse TWinHttpTransport::Send(const THttpRequest& request) {
+HttpResponse WinHttpTransport::Send(const HttpRequest& request) {
   if (!request.caFile.empty())
-    throw EHttpTransportError("A CA file is not supported: WinHTTP trusts the system store");
-  const TUrl url = CrackUrl(request.url);
-  THandle session = OpenSession();
-  THandle connection =
+    throw HttpTransportError("A CA file is not supported: WinHTTP trusts the system store");
+  const CrackedUrl url = CrackUrl(request.url);
+  WinHttpHandle session = OpenSession();
+  WinHttpHandle connection =
       Check(::WinHttpConnect(session.get(), url.host.c_str(), url.port, 0), "WinHttpConnect");
   const std::wstring method = Widen(request.method);
-  THandle exchange =
+  WinHttpHandle exchange =
       Check(::WinHttpOpenRequest(connection.get(), method.c_str(), url.target.c_str(), nullptr,
                                  WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                  url.secure ? WINHTTP_FLAG_SECURE : 0),
@@ -254,7 +253,7 @@ THttpResponse TWinHttpTransport::Send(const THttpRequest& request) {
         "WinHttpSendRequest");
   Check(::WinHttpReceiveResponse(h, nullptr), "WinHttpReceiveResponse");
 
-  THttpResponse response;
+  HttpResponse response;
   DWORD status = 0;
   DWORD size = sizeof status;
   Check(::WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -270,8 +269,8 @@ THttpResponse TWinHttpTransport::Send(const THttpRequest& request) {
 
 } // namespace
 
-std::unique_ptr<IHttpTransport> CreateHttpTransport() {
-  return std::make_unique<TWinHttpTransport>();
+std::unique_ptr<HttpTransport> CreateHttpTransport() {
+  return std::make_unique<WinHttpTransport>();
 }
 
 } // namespace vx::platform

@@ -38,9 +38,9 @@ std::string Inflate(std::string_view input, int windowBits) {
   if (inflateInit2(&zs, windowBits) != Z_OK) {
     throw EConvertError("Cannot start inflating the response body");
   }
-  struct TEnd {
+  struct InflateGuard {
     z_stream* zs;
-    ~TEnd() { inflateEnd(zs); }
+    ~InflateGuard() { inflateEnd(zs); }
   } end{&zs};
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   zs.avail_in = static_cast<uInt>(input.size());
@@ -77,7 +77,7 @@ std::shared_ptr<IRestRequest> THttpRestRequestFactory::CreateRequest() {
 
 std::shared_ptr<IRestResponse> THttpRestRequest::InternalExecute() {
   auto client = platform::CreateHttpTransport();
-  platform::THttpRequest request;
+  platform::HttpRequest request;
   request.method = Method();
   request.url = BuildUrl();
   request.headers = Headers().Entries();
@@ -89,15 +89,15 @@ std::shared_ptr<IRestResponse> THttpRestRequest::InternalExecute() {
   if (Logger())
     Logger()->LogRequest(request.method, request.url,
                          request.body.empty() ? nullptr : &request.body, tag);
-  platform::THttpResponse answer = client->Send(request);
+  platform::HttpResponse answer = client->Send(request);
   auto response = std::make_shared<THttpRestResponse>(std::move(answer), std::move(client));
   if (Logger())
     Logger()->LogResponse(request.method, request.url, tag, response);
   return response;
 }
 
-THttpRestResponse::THttpRestResponse(platform::THttpResponse response,
-                                     std::unique_ptr<platform::IHttpTransport> client)
+THttpRestResponse::THttpRestResponse(platform::HttpResponse response,
+                                     std::unique_ptr<platform::HttpTransport> client)
     : client_(std::move(client)), response_(std::move(response)) {}
 
 std::string THttpRestResponse::GetHeader(std::string_view name) {
@@ -130,7 +130,7 @@ std::string& THttpRestResponse::Content() {
   return content_;
 }
 
-const TBytes& THttpRestResponse::ContentAsBytes() {
+const Bytes& THttpRestResponse::ContentAsBytes() {
   if (!bytesLoaded_) {
     const std::string& content = Content();
     bytes_.assign(content.begin(), content.end());

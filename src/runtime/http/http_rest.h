@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxResponseBodyBytes = std::size_t{256} << 20;
 // Lets an owner adjust the new transport and the request about to be sent (time-outs, a test
 // CA file). Nothing in the library assigns one.
 using TClientCreatedEvent =
-    std::function<void(platform::IHttpTransport& client, platform::THttpRequest& request)>;
+    std::function<void(platform::HttpTransport& client, platform::HttpRequest& request)>;
 
 // Immutable once built: the process-wide default factory is used by every thread at once, so
 // its event is fixed by the constructor and only read afterwards.
@@ -49,8 +49,8 @@ private:
 
 class THttpRestResponse : public IRestResponse {
 public:
-  THttpRestResponse(platform::THttpResponse response,
-                    std::unique_ptr<platform::IHttpTransport> client);
+  THttpRestResponse(platform::HttpResponse response,
+                    std::unique_ptr<platform::HttpTransport> client);
 
   int StatusCode() override { return response_.status; }
   // Decoded by the "charset" of "Content-Type" (see text::DecodeCharset), as UTF-8 when there is
@@ -59,7 +59,7 @@ public:
   // Inflated once when "Content-Encoding" is exactly "gzip" or "deflate" (any case); any other
   // value, a list of encodings included, leaves the body as received. EConvertError for
   // corrupt compressed data or an inflated body above kMaxResponseBodyBytes.
-  const TBytes& ContentAsBytes() override;
+  const Bytes& ContentAsBytes() override;
   // ContentAsString's text, taken out of the response without a copy where the body is
   // already valid UTF-8. The content is gone afterwards: later calls give empty text.
   std::string TakeContentAsString() override;
@@ -67,17 +67,17 @@ public:
   std::string GetHeader(std::string_view name) override;
 
 private:
-  std::unique_ptr<platform::IHttpTransport> client_;
+  std::unique_ptr<platform::HttpTransport> client_;
   // The body, inflated when it came compressed.
   std::string& Content();
   std::string TextCharset();
   static std::string Decode(std::string_view charset, std::string_view raw);
 
-  platform::THttpResponse response_;
+  platform::HttpResponse response_;
   std::string content_;
   bool contentLoaded_ = false;
   bool contentTaken_ = false;
-  TBytes bytes_;
+  Bytes bytes_;
   bool bytesLoaded_ = false;
 };
 

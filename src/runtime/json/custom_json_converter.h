@@ -15,9 +15,9 @@ namespace vx {
 // The primitive kinds that travel as JSON strings, one row each as in VX_JSON_WRAPPER_PRIMITIVES,
 // with the functions that make their text and read it back.
 #define VX_JSON_TEXT_PRIMITIVES(PRIMITIVE)                                                         \
-  PRIMITIVE(TDateTime, TDateTime, TDateTime, text::DateTimeToISOUtc, text::ISOToDateTime)          \
-  PRIMITIVE(TDate, TDateTime, TDateTime, text::DateToISO, text::ISOToDate)                         \
-  PRIMITIVE(TBytes, TBytes, const TBytes&, text::BytesToBase64, text::Base64ToBytes)
+  PRIMITIVE(TDateTime, DateTime, DateTime, text::DateTimeToISOUtc, text::ISOToDateTime)            \
+  PRIMITIVE(TDate, DateTime, DateTime, text::DateToISO, text::ISOToDate)                           \
+  PRIMITIVE(TBytes, Bytes, const Bytes&, text::BytesToBase64, text::Base64ToBytes)
 
 // Every primitive kind of the records' JSON forms: JSON's own, then those carried as strings.
 #define VX_JSON_PRIMITIVES(PRIMITIVE)                                                              \

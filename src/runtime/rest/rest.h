@@ -24,7 +24,7 @@ public:
   // content may be gone afterwards.
   virtual std::string TakeContentAsString() { return ContentAsString(); }
   // The body bytes, inflated when the server compressed them; computed once.
-  virtual const TBytes& ContentAsBytes() = 0;
+  virtual const Bytes& ContentAsBytes() = 0;
   // The value of a response header (name compared without regard to case); "" when absent.
   virtual std::string GetHeader(std::string_view name) = 0;
 };

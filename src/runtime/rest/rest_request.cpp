@@ -48,7 +48,7 @@ bool HasControlCharacter(std::string_view text) {
 
 } // namespace
 
-void TNameValueList::Set(std::string_view name, std::string_view value) {
+void NameValueList::Set(std::string_view name, std::string_view value) {
   const auto it = Locate(name);
   if (value.empty()) {
     if (it != entries_.end())
@@ -60,17 +60,17 @@ void TNameValueList::Set(std::string_view name, std::string_view value) {
   }
 }
 
-void TNameValueList::Remove(std::string_view name) {
+void NameValueList::Remove(std::string_view name) {
   if (const auto it = Locate(name); it != entries_.end())
     entries_.erase(it);
 }
 
-const std::string* TNameValueList::Find(std::string_view name) const {
-  const auto it = const_cast<TNameValueList*>(this)->Locate(name);
+const std::string* NameValueList::Find(std::string_view name) const {
+  const auto it = const_cast<NameValueList*>(this)->Locate(name);
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-std::vector<TNameValueList::Entry>::iterator TNameValueList::Locate(std::string_view name) {
+std::vector<NameValueList::Entry>::iterator NameValueList::Locate(std::string_view name) {
   return std::find_if(entries_.begin(), entries_.end(),
                       [name](const Entry& entry) { return EqualsIgnoreCase(entry.first, name); });
 }
@@ -111,7 +111,7 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
       throw EArgumentException("Header \"" + name + "\" holds a line break or NUL character");
     }
   }
-  const uri::TOrigin firstOrigin = uri::OriginOf(BuildUrl());
+  const uri::Origin firstOrigin = uri::OriginOf(BuildUrl());
   int redirects = 0;
   for (;;) {
     const std::string currentUrl = BuildUrl();
@@ -130,7 +130,7 @@ std::shared_ptr<IRestResponse> TRestRequest::Execute() {
       return response;
     // An http(s) URL without a host ("https:/x.test/", "https:x.test") is not followed: the
     // transport would take a host from its path, one that the origin check never saw.
-    const uri::TOrigin nextOrigin = uri::OriginOf(nextUrl);
+    const uri::Origin nextOrigin = uri::OriginOf(nextUrl);
     if (nextOrigin.host.empty())
       return response;
     if (nextScheme == "http" && uri::SchemeOf(currentUrl) == "https")

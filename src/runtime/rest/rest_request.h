@@ -11,7 +11,7 @@
 namespace vx {
 
 // An ordered list of name-value entries whose names compare without regard to ASCII case.
-class TNameValueList {
+class NameValueList {
 public:
   using Entry = std::pair<std::string, std::string>;
 
@@ -62,9 +62,9 @@ public:
   const std::string& Url() const { return url_; }
   const std::string& Method() const { return method_; }
   const std::string& Body() const { return body_; }
-  const TNameValueList& Headers() const { return headers_; }
-  const TNameValueList& QueryParams() const { return queryParams_; }
-  const TNameValueList& UrlParams() const { return urlParams_; }
+  const NameValueList& Headers() const { return headers_; }
+  const NameValueList& QueryParams() const { return queryParams_; }
+  const NameValueList& UrlParams() const { return urlParams_; }
   const std::shared_ptr<IRestLogger>& Logger() const { return logger_; }
 
 protected:
@@ -75,9 +75,9 @@ protected:
 private:
   std::string url_;
   std::string method_;
-  TNameValueList queryParams_;
-  TNameValueList urlParams_;
-  TNameValueList headers_;
+  NameValueList queryParams_;
+  NameValueList urlParams_;
+  NameValueList headers_;
   std::string body_;
   std::shared_ptr<IRestLogger> logger_;
 };

@@ -43,7 +43,7 @@ std::string RemoveDotSegments(std::string_view input) {
 }
 
 // RFC 3986 section 5.2.3.
-std::string Merge(const TUriParts& base, std::string_view referencePath) {
+std::string Merge(const UriParts& base, std::string_view referencePath) {
   std::string merged;
   if (base.authority && base.path.empty()) {
     merged = "/";
@@ -56,8 +56,8 @@ std::string Merge(const TUriParts& base, std::string_view referencePath) {
 
 } // namespace
 
-TUriParts Split(std::string_view reference) {
-  TUriParts parts;
+UriParts Split(std::string_view reference) {
+  UriParts parts;
   // scheme: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) followed by ":"
   const auto colon = reference.find_first_of(":/?#");
   if (colon != std::string_view::npos && colon > 0 && reference[colon] == ':' &&
@@ -86,7 +86,7 @@ TUriParts Split(std::string_view reference) {
   return parts;
 }
 
-std::string Join(const TUriParts& parts) {
+std::string Join(const UriParts& parts) {
   std::string out;
   if (parts.scheme)
     out += *parts.scheme + ":";
@@ -101,9 +101,9 @@ std::string Join(const TUriParts& parts) {
 }
 
 std::string Resolve(std::string_view base, std::string_view reference) {
-  const TUriParts b = Split(base);
-  const TUriParts r = Split(reference);
-  TUriParts t;
+  const UriParts b = Split(base);
+  const UriParts r = Split(reference);
+  UriParts t;
   if (r.scheme) {
     t = r;
     t.path = RemoveDotSegments(r.path);
@@ -128,9 +128,9 @@ std::string Resolve(std::string_view base, std::string_view reference) {
   return Join(t);
 }
 
-TOrigin OriginOf(std::string_view url) {
-  const TUriParts parts = Split(url);
-  TOrigin origin;
+Origin OriginOf(std::string_view url) {
+  const UriParts parts = Split(url);
+  Origin origin;
   origin.scheme = Lower(parts.scheme.value_or(""));
   std::string_view authority = parts.authority ? std::string_view(*parts.authority) : "";
   if (const auto at = authority.rfind('@'); at != std::string_view::npos) {

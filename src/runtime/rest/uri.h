@@ -8,7 +8,7 @@ namespace vx::uri {
 
 // The five components of a URI reference (RFC 3986 appendix B); a component that is absent is
 // told apart from one that is empty.
-struct TUriParts {
+struct UriParts {
   std::optional<std::string> scheme;
   std::optional<std::string> authority;
   std::string path;
@@ -16,21 +16,21 @@ struct TUriParts {
   std::optional<std::string> fragment;
 };
 
-TUriParts Split(std::string_view reference);
-std::string Join(const TUriParts& parts);
+UriParts Split(std::string_view reference);
+std::string Join(const UriParts& parts);
 
 // The target URI of reference against an absolute base URI (RFC 3986 section 5.2, strict).
 std::string Resolve(std::string_view base, std::string_view reference);
 
 // Scheme and host in lower case, and the port (the scheme's default when none is given).
-struct TOrigin {
+struct Origin {
   std::string scheme;
   std::string host;
   std::string port;
-  bool operator==(const TOrigin&) const = default;
+  bool operator==(const Origin&) const = default;
 };
 
-TOrigin OriginOf(std::string_view url);
+Origin OriginOf(std::string_view url);
 // The scheme in lower case ("" when there is none).
 std::string SchemeOf(std::string_view url);
 

@@ -8,7 +8,7 @@
 namespace vx::text {
 namespace {
 
-enum class TDecoding {
+enum class TextDecoding {
   Utf8,
   Utf16,   // byte order by a byte-order mark (which is read, not kept), else big-endian
   Utf16Le, // a byte-order mark is kept as U+FEFF
@@ -16,45 +16,45 @@ enum class TDecoding {
   SingleByte, // through the platform
 };
 
-struct TCharsetRow {
-  platform::TSingleByteCharset charset; // the IANA name (in upper case) and the code page
-  TDecoding decoding;
+struct CharsetRow {
+  platform::SingleByteCharset charset; // the IANA name (in upper case) and the code page
+  TextDecoding decoding;
   std::string_view alias = {}; // another common spelling; empty for none
 };
 
 // Every label a response's charset can have; any other is an unknown charset. Besides the names
 // and aliases here, "iso8859-" and "iso_8859-" spell "iso-8859-".
-constexpr TCharsetRow kCharsets[] = {
-    {{"UTF-8", 65001}, TDecoding::Utf8, {"UTF8"}},
-    {{"UTF-16", 1201}, TDecoding::Utf16, {"UTF16"}},
-    {{"UTF-16LE", 1200}, TDecoding::Utf16Le, {"UTF16LE"}},
-    {{"UTF-16BE", 1201}, TDecoding::Utf16Be, {"UTF16BE"}},
-    {{"US-ASCII", 20127}, TDecoding::SingleByte, {"ASCII"}},
-    {{"ISO-8859-1", 28591}, TDecoding::SingleByte, {"LATIN1"}},
-    {{"ISO-8859-2", 28592}, TDecoding::SingleByte},
-    {{"ISO-8859-3", 28593}, TDecoding::SingleByte},
-    {{"ISO-8859-4", 28594}, TDecoding::SingleByte},
-    {{"ISO-8859-5", 28595}, TDecoding::SingleByte},
-    {{"ISO-8859-6", 28596}, TDecoding::SingleByte},
-    {{"ISO-8859-7", 28597}, TDecoding::SingleByte},
-    {{"ISO-8859-8", 28598}, TDecoding::SingleByte},
-    {{"ISO-8859-9", 28599}, TDecoding::SingleByte, {"LATIN5"}},
+constexpr CharsetRow kCharsets[] = {
+    {{"UTF-8", 65001}, TextDecoding::Utf8, {"UTF8"}},
+    {{"UTF-16", 1201}, TextDecoding::Utf16, {"UTF16"}},
+    {{"UTF-16LE", 1200}, TextDecoding::Utf16Le, {"UTF16LE"}},
+    {{"UTF-16BE", 1201}, TextDecoding::Utf16Be, {"UTF16BE"}},
+    {{"US-ASCII", 20127}, TextDecoding::SingleByte, {"ASCII"}},
+    {{"ISO-8859-1", 28591}, TextDecoding::SingleByte, {"LATIN1"}},
+    {{"ISO-8859-2", 28592}, TextDecoding::SingleByte},
+    {{"ISO-8859-3", 28593}, TextDecoding::SingleByte},
+    {{"ISO-8859-4", 28594}, TextDecoding::SingleByte},
+    {{"ISO-8859-5", 28595}, TextDecoding::SingleByte},
+    {{"ISO-8859-6", 28596}, TextDecoding::SingleByte},
+    {{"ISO-8859-7", 28597}, TextDecoding::SingleByte},
+    {{"ISO-8859-8", 28598}, TextDecoding::SingleByte},
+    {{"ISO-8859-9", 28599}, TextDecoding::SingleByte, {"LATIN5"}},
     // Windows has no code page of its own for it; Thai code page 874 is the same above 0x9F.
-    {{"ISO-8859-11", 874}, TDecoding::SingleByte},
-    {{"ISO-8859-13", 28603}, TDecoding::SingleByte},
-    {{"ISO-8859-15", 28605}, TDecoding::SingleByte},
-    {{"WINDOWS-1250", 1250}, TDecoding::SingleByte, {"CP1250"}},
-    {{"WINDOWS-1251", 1251}, TDecoding::SingleByte, {"CP1251"}},
-    {{"WINDOWS-1252", 1252}, TDecoding::SingleByte, {"CP1252"}},
-    {{"WINDOWS-1253", 1253}, TDecoding::SingleByte, {"CP1253"}},
-    {{"WINDOWS-1254", 1254}, TDecoding::SingleByte, {"CP1254"}},
-    {{"WINDOWS-1255", 1255}, TDecoding::SingleByte, {"CP1255"}},
-    {{"WINDOWS-1256", 1256}, TDecoding::SingleByte, {"CP1256"}},
-    {{"WINDOWS-1257", 1257}, TDecoding::SingleByte, {"CP1257"}},
-    {{"WINDOWS-1258", 1258}, TDecoding::SingleByte, {"CP1258"}},
-    {{"IBM437", 437}, TDecoding::SingleByte, {"CP437"}},
-    {{"IBM850", 850}, TDecoding::SingleByte, {"CP850"}},
-    {{"KOI8-R", 20866}, TDecoding::SingleByte},
+    {{"ISO-8859-11", 874}, TextDecoding::SingleByte},
+    {{"ISO-8859-13", 28603}, TextDecoding::SingleByte},
+    {{"ISO-8859-15", 28605}, TextDecoding::SingleByte},
+    {{"WINDOWS-1250", 1250}, TextDecoding::SingleByte, {"CP1250"}},
+    {{"WINDOWS-1251", 1251}, TextDecoding::SingleByte, {"CP1251"}},
+    {{"WINDOWS-1252", 1252}, TextDecoding::SingleByte, {"CP1252"}},
+    {{"WINDOWS-1253", 1253}, TextDecoding::SingleByte, {"CP1253"}},
+    {{"WINDOWS-1254", 1254}, TextDecoding::SingleByte, {"CP1254"}},
+    {{"WINDOWS-1255", 1255}, TextDecoding::SingleByte, {"CP1255"}},
+    {{"WINDOWS-1256", 1256}, TextDecoding::SingleByte, {"CP1256"}},
+    {{"WINDOWS-1257", 1257}, TextDecoding::SingleByte, {"CP1257"}},
+    {{"WINDOWS-1258", 1258}, TextDecoding::SingleByte, {"CP1258"}},
+    {{"IBM437", 437}, TextDecoding::SingleByte, {"CP437"}},
+    {{"IBM850", 850}, TextDecoding::SingleByte, {"CP850"}},
+    {{"KOI8-R", 20866}, TextDecoding::SingleByte},
 };
 
 char UpperAscii(char c) {
@@ -72,9 +72,9 @@ std::string Spelled(std::string_view label) {
   return spelled;
 }
 
-const TCharsetRow* FindCharset(std::string_view label) {
+const CharsetRow* FindCharset(std::string_view label) {
   const std::string spelled = Spelled(label);
-  for (const TCharsetRow& row : kCharsets) {
+  for (const CharsetRow& row : kCharsets) {
     if (row.charset.name == spelled || (!row.alias.empty() && row.alias == spelled))
       return &row;
   }
@@ -108,24 +108,24 @@ std::string DecodeMarkedUtf16(std::string_view bytes) {
 } // namespace
 
 bool IsUtf8Label(std::string_view label) {
-  const TCharsetRow* row = FindCharset(label);
-  return row != nullptr && row->decoding == TDecoding::Utf8;
+  const CharsetRow* row = FindCharset(label);
+  return row != nullptr && row->decoding == TextDecoding::Utf8;
 }
 
 std::optional<std::string> DecodeCharset(std::string_view label, std::string_view bytes) {
-  const TCharsetRow* row = FindCharset(label);
+  const CharsetRow* row = FindCharset(label);
   if (row == nullptr)
     return std::nullopt;
   switch (row->decoding) {
-  case TDecoding::Utf8:
+  case TextDecoding::Utf8:
     return RepairUtf8(bytes);
-  case TDecoding::Utf16:
+  case TextDecoding::Utf16:
     return DecodeMarkedUtf16(bytes);
-  case TDecoding::Utf16Le:
+  case TextDecoding::Utf16Le:
     return DecodeUtf16(bytes, false);
-  case TDecoding::Utf16Be:
+  case TextDecoding::Utf16Be:
     return DecodeUtf16(bytes, true);
-  case TDecoding::SingleByte:
+  case TextDecoding::SingleByte:
     break;
   }
   std::optional<std::string> text = platform::DecodeCharset(row->charset, bytes);

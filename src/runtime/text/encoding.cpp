@@ -224,8 +224,8 @@ std::string BytesToBase64Lines(std::string_view bytes) {
   return text;
 }
 
-TBytes Base64ToBytes(std::string_view text) {
-  TBytes bytes((text.size() + 2) / 4 * 3);
+Bytes Base64ToBytes(std::string_view text) {
+  Bytes bytes((text.size() + 2) / 4 * 3);
   std::uint8_t* out = bytes.data();
   std::uint8_t group[4];
   int count = 0;

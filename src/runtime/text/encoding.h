@@ -7,13 +7,13 @@
 
 namespace vx {
 
-using TBytes = std::vector<std::uint8_t>;
+using Bytes = std::vector<std::uint8_t>;
 
 namespace text {
 
 // Standard padded base64 (RFC 4648 section 4), no line breaks.
 std::string BytesToBase64(const std::uint8_t* data, std::size_t size);
-inline std::string BytesToBase64(const TBytes& bytes) {
+inline std::string BytesToBase64(const Bytes& bytes) {
   return BytesToBase64(bytes.data(), bytes.size());
 }
 inline std::string BytesToBase64(std::string_view bytes) {
@@ -29,7 +29,7 @@ std::string BytesToBase64Lines(std::string_view bytes);
 // last character is ignored, two or three form a short group. Any other character outside the
 // alphabet, and "=" in the first two places of a group, throws EConvertError naming the
 // character and its 1-based position.
-TBytes Base64ToBytes(std::string_view text);
+Bytes Base64ToBytes(std::string_view text);
 
 // Percent-encoded UTF-8 bytes: keeps A-Z a-z 0-9 - . _ ~ ! ' ( ) *, escapes the rest as %XX.
 std::string UrlEncode(std::string_view text);

@@ -9,37 +9,37 @@ namespace vx {
 namespace {
 
 // Requests that record what they would send and answer an empty JSON object.
-class TRecordingFactory : public IRestRequestFactory {
+class RecordingFactory : public IRestRequestFactory {
 public:
-  struct TAnswer : IRestResponse {
-    TBytes bytes{'{', '}'};
+  struct CannedResponse : IRestResponse {
+    Bytes bytes{'{', '}'};
     int StatusCode() override { return 200; }
     std::string ContentAsString() override { return "{}"; }
-    const TBytes& ContentAsBytes() override { return bytes; }
+    const Bytes& ContentAsBytes() override { return bytes; }
     std::string GetHeader(std::string_view) override { return {}; }
   };
-  class TRequest : public TRestRequest {
+  class RecordingRequest : public TRestRequest {
   public:
-    explicit TRequest(TRecordingFactory& owner) : owner_(owner) {}
+    explicit RecordingRequest(RecordingFactory& owner) : owner_(owner) {}
 
   protected:
     std::shared_ptr<IRestResponse> InternalExecute() override {
       owner_.sent.push_back(Headers());
-      return std::make_shared<TAnswer>();
+      return std::make_shared<CannedResponse>();
     }
 
   private:
-    TRecordingFactory& owner_;
+    RecordingFactory& owner_;
   };
 
   std::shared_ptr<IRestRequest> CreateRequest() override {
-    return std::make_shared<TRequest>(*this);
+    return std::make_shared<RecordingRequest>(*this);
   }
-  std::vector<TNameValueList> sent;
+  std::vector<NameValueList> sent;
 };
 
 TEST(ApiClient, ServicesShareTheConfigurationAndItsToken) {
-  const auto factory = std::make_shared<TRecordingFactory>();
+  const auto factory = std::make_shared<RecordingFactory>();
   const auto client = std::make_shared<TVornexaApiClient>("https://h.test/");
   client->GetConfig()->SetRequestFactory(factory);
   const auto login = client->Login();

@@ -34,9 +34,9 @@ template <auto Operation>
 using ResponseOf = typename command::OperationTraits<decltype(Operation)>::ResponseType;
 
 // A real service class whose listed operations are scripted instead of sent.
-template <class Service> class TFakeService : public Service {
+template <class Service> class FakeService : public Service {
 public:
-  TFakeService(std::shared_ptr<IRestConfig> config, Script& script)
+  FakeService(std::shared_ptr<IRestConfig> config, Script& script)
       : Service(std::move(config)), script_(script) {}
 
 protected:
@@ -61,9 +61,9 @@ private:
     return Serve<ResponseOf<&Interface::Name>>(Header, Body);                                      \
   }
 
-class TFakeInvoices : public TFakeService<TGidenFaturaIslemleriService> {
+class FakeInvoices : public FakeService<TGidenFaturaIslemleriService> {
 public:
-  using TFakeService::TFakeService;
+  using FakeService::FakeService;
   VX_FAKE_OPERATION(IGidenFaturaIslemleriService, CreateInvoice)
   VX_FAKE_OPERATION(IGidenFaturaIslemleriService, GetInvoiceOutbox)
   VX_FAKE_OPERATION(IGidenFaturaIslemleriService, GetOutboxInvoiceStatus)
@@ -72,23 +72,23 @@ public:
   VX_FAKE_OPERATION(IGidenFaturaIslemleriService, GetUblXmlOutboxInvoice)
 };
 
-class TFakeDealerLogin : public TFakeService<TBayiGirisIslemleriService> {
+class FakeDealerLogin : public FakeService<TBayiGirisIslemleriService> {
 public:
-  using TFakeService::TFakeService;
+  using FakeService::FakeService;
   VX_FAKE_OPERATION(IBayiGirisIslemleriService, BayiLogin)
 };
 
-class TFakeClient : public TVornexaApiClient {
+class FakeClient : public TVornexaApiClient {
 public:
-  TFakeClient() : TVornexaApiClient("http://fake.invalid/") {}
+  FakeClient() : TVornexaApiClient("http://fake.invalid/") {}
 
   std::shared_ptr<IGidenFaturaIslemleriService> GidenFaturaIslemleri() override {
     ++accessorCalls;
-    return std::make_shared<TFakeInvoices>(GetConfig(), script);
+    return std::make_shared<FakeInvoices>(GetConfig(), script);
   }
   std::shared_ptr<IBayiGirisIslemleriService> BayiGirisIslemleri() override {
     ++accessorCalls;
-    return std::make_shared<TFakeDealerLogin>(GetConfig(), script);
+    return std::make_shared<FakeDealerLogin>(GetConfig(), script);
   }
 
   Script script;
@@ -133,7 +133,7 @@ protected:
     return reply ? json::Write(*reply) : std::string();
   }
 
-  TFakeClient client_;
+  FakeClient client_;
 };
 
 struct CheckCase {
@@ -373,7 +373,7 @@ TEST(RunCommandTable, MatchesWholeNamesExactlyInTableOrder) {
       {"A_Two", "second", nullptr, "", NameRunner},
       {"A_One", "shadowed", nullptr, "", NameRunner},
   };
-  TFakeClient client;
+  FakeClient client;
   struct Case {
     const char* method;
     const char* expected;

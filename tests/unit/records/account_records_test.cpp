@@ -19,14 +19,14 @@ namespace {
 
 // Date-times are read as local time and written as UTC; a zone three hours east of UTC without
 // daylight saving time shows the conversion and keeps it exact.
-class AccountRecords : public test::TRecordForms {
+class AccountRecords : public test::RecordForms {
 protected:
   static void SetUpTestSuite() { PinTimeZone("Europe/Istanbul"); }
 };
 
 using test::kRewrite;
-using ReadCase = test::TRecordForms::ReadCase;
-using ErrorCase = test::TRecordForms::ErrorCase;
+using ReadCase = test::RecordForms::ReadCase;
+using ErrorCase = test::RecordForms::ErrorCase;
 
 TEST_F(AccountRecords, GridLoading) {
   const auto options = kRewrite<TLoadOptions>;

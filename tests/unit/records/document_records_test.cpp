@@ -17,14 +17,14 @@
 namespace vx {
 namespace {
 
-class DocumentRecords : public test::TRecordForms {
+class DocumentRecords : public test::RecordForms {
 protected:
   static void SetUpTestSuite() { PinTimeZone("UTC"); }
 };
 
 using test::kRewrite;
-using ReadCase = test::TRecordForms::ReadCase;
-using ErrorCase = test::TRecordForms::ErrorCase;
+using ReadCase = test::RecordForms::ReadCase;
+using ErrorCase = test::RecordForms::ErrorCase;
 
 TEST_F(DocumentRecords, CyclesOfTypesReadAndWriteAsTrees) {
   ExpectRewrites({
@@ -90,7 +90,7 @@ TEST_F(DocumentRecords, EveryLevelOfACycleIsANewObject) {
 // A chain of one cycle: each step opens one more level of the cycle and is closed at the end.
 struct ChainCase {
   const char* what;
-  test::TRecordForms::Rewriter rewrite;
+  test::RecordForms::Rewriter rewrite;
   const char* open;
   const char* close;
   int levelsPerStep; // JSON nesting added by one step
@@ -198,12 +198,12 @@ template <class T> std::unique_ptr<T> Sending() {
 }
 
 TEST_F(DocumentRecords, ThreeSendingRecordsOneMemberList) {
-  using TSender = TRabbitMqSenderDetailDto;
-  using TReport = TArsivRaporGibeGonderimDto;
-  using TImport = TGidenIrsaliyeYanitIceriAlCommandResponse;
-  static_assert(!std::is_base_of_v<TSender, TReport> && !std::is_base_of_v<TSender, TImport> &&
-                !std::is_base_of_v<TReport, TImport> && !std::is_base_of_v<TReport, TSender> &&
-                !std::is_base_of_v<TImport, TSender> && !std::is_base_of_v<TImport, TReport>);
+  using Sender = TRabbitMqSenderDetailDto;
+  using Report = TArsivRaporGibeGonderimDto;
+  using Import = TGidenIrsaliyeYanitIceriAlCommandResponse;
+  static_assert(!std::is_base_of_v<Sender, Report> && !std::is_base_of_v<Sender, Import> &&
+                !std::is_base_of_v<Report, Import> && !std::is_base_of_v<Report, Sender> &&
+                !std::is_base_of_v<Import, Sender> && !std::is_base_of_v<Import, Report>);
   const std::string expected =
       R"({"status":true,"message":"m","exceptionMessage":"","belgeId":"b","belgeNo":"A2024",)"
       R"("belgeEttn":"e","belgeXml":"<Invoice/>","belgeZipBase64":"UEsDBA==","id":"9",)"
@@ -213,9 +213,9 @@ TEST_F(DocumentRecords, ThreeSendingRecordsOneMemberList) {
       R"("signDto":{"cardPass":"p"},"kuyrukOperationType":2,"sistemYanitXml":"<R/>",)"
       R"("sistemYanitId":"s","envelopedBase64String":"PEU+","requeueCount":-1,"isSetAck":true,)"
       R"("envelopeXml":"<E/>","isTekrarGonderim":false})";
-  EXPECT_EQ(converter_.TRabbitMqSenderDetailDtoToJson(Sending<TSender>().get()), expected);
-  EXPECT_EQ(converter_.TArsivRaporGibeGonderimDtoToJson(Sending<TReport>().get()), expected);
-  EXPECT_EQ(converter_.TGidenIrsaliyeYanitIceriAlCommandResponseToJson(Sending<TImport>().get()),
+  EXPECT_EQ(converter_.TRabbitMqSenderDetailDtoToJson(Sending<Sender>().get()), expected);
+  EXPECT_EQ(converter_.TArsivRaporGibeGonderimDtoToJson(Sending<Report>().get()), expected);
+  EXPECT_EQ(converter_.TGidenIrsaliyeYanitIceriAlCommandResponseToJson(Sending<Import>().get()),
             expected);
   EXPECT_EQ(converter_.TRabbitMqSenderDetailDtoToJson(
                 converter_.TRabbitMqSenderDetailDtoFromJson(expected).get()),
@@ -333,7 +333,7 @@ TEST_F(DocumentRecords, DocumentsAsTextTravelUnchanged) {
   std::unique_ptr<TFileOperationItemDto> file =
       converter_.TFileOperationItemDtoFromJson(R"({"downloadedFile":"QUJD"})");
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->DownloadedFile(), (TBytes{'A', 'B', 'C'}));
+  EXPECT_EQ(file->DownloadedFile(), (Bytes{'A', 'B', 'C'}));
 }
 
 TEST_F(DocumentRecords, LookAlikeKeysStayDistinct) {

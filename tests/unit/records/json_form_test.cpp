@@ -16,14 +16,14 @@ namespace vx {
 namespace {
 
 // Date-time texts are compared in UTC, so the zone is pinned for the whole suite.
-class JsonForm : public test::TRecordForms {
+class JsonForm : public test::RecordForms {
 protected:
   static void SetUpTestSuite() { PinTimeZone("UTC"); }
 };
 
 using test::kRewrite;
-using ReadCase = test::TRecordForms::ReadCase;
-using ErrorCase = test::TRecordForms::ErrorCase;
+using ReadCase = test::RecordForms::ReadCase;
+using ErrorCase = test::RecordForms::ErrorCase;
 
 constexpr const char* kFreshInvoice =
     R"({"profile":"","invoiceType":"","ettn":"","currencyCode":"","isDraft":false,)"

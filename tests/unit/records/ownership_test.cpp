@@ -12,7 +12,7 @@
 namespace vx {
 namespace {
 
-using TDraftResponse = TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponse;
+using DraftResponse = TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponse;
 
 TEST(Ownership, SettersReplaceAndFree) {
   TIntegrationLoginCommandResponse response;
@@ -94,7 +94,7 @@ std::string Chain(int depth) {
   return text;
 }
 
-int Depth(const TDraftResponse* response) {
+int Depth(const DraftResponse* response) {
   int depth = 0;
   for (; response; response = response->Id())
     ++depth;
@@ -105,7 +105,7 @@ TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
   test::RunOnStack(1 << 20, [] {
     TJsonConverter converter;
     const std::string text = Chain(json::kMaxDepth);
-    std::unique_ptr<TDraftResponse> chain =
+    std::unique_ptr<DraftResponse> chain =
         converter.TIntegrationCreateTaslakFaturaToGidenFaturaCommandResponseFromJson(text);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(Depth(chain.get()), json::kMaxDepth);
@@ -122,16 +122,16 @@ TEST(Ownership, SelfTypedChainAsDeepAsJsonAllows) {
 
 TEST(Ownership, SelfTypedChainBuiltBySetters) {
   test::RunOnStack(1 << 20, [] {
-    auto chain = std::make_unique<TDraftResponse>();
+    auto chain = std::make_unique<DraftResponse>();
     for (int i = 1; i < json::kMaxDepth; ++i) {
-      auto outer = std::make_unique<TDraftResponse>();
+      auto outer = std::make_unique<DraftResponse>();
       outer->SetId(std::move(chain));
       chain = std::move(outer);
     }
     EXPECT_EQ(Depth(chain.get()), json::kMaxDepth);
     TJsonConverter converter;
     json::ValuePtr value = ToJsonValue(converter, chain.get());
-    EXPECT_EQ(Depth(FromJsonValue<TDraftResponse>(converter, value.get()).get()), json::kMaxDepth);
+    EXPECT_EQ(Depth(FromJsonValue<DraftResponse>(converter, value.get()).get()), json::kMaxDepth);
   });
 }
 

@@ -21,14 +21,14 @@
 namespace vx {
 namespace {
 
-class ReferenceRecords : public test::TRecordForms {
+class ReferenceRecords : public test::RecordForms {
 protected:
   static void SetUpTestSuite() { PinTimeZone("UTC"); }
 };
 
 using test::kRewrite;
-using ReadCase = test::TRecordForms::ReadCase;
-using ErrorCase = test::TRecordForms::ErrorCase;
+using ReadCase = test::RecordForms::ReadCase;
+using ErrorCase = test::RecordForms::ErrorCase;
 
 TEST_F(ReferenceRecords, KeysThatLookAlikeStayDistinct) {
   ExpectRewrites({

@@ -18,7 +18,7 @@ using test::ScopedTimeZone;
 using json::Value;
 using json::ValuePtr;
 
-TDateTime LocalDateTime(int year, int month, int day, int hour, int minute, int second, int ms) {
+DateTime LocalDateTime(int year, int month, int day, int hour, int minute, int second, int ms) {
   return text::EncodeDateTime({year, month, day, hour, minute, second, ms});
 }
 
@@ -82,7 +82,7 @@ TEST(JsonConverter, TextLevelRoundTrips) {
 TEST(JsonConverter, DateTimesTravelAsUtcText) {
   const ScopedTimeZone zone("Europe/Istanbul"); // UTC+3 all year
   const TCustomJsonConverter converter;
-  const TDateTime local = LocalDateTime(2024, 1, 15, 1, 30, 45, 123);
+  const DateTime local = LocalDateTime(2024, 1, 15, 1, 30, 45, 123);
 
   const ValuePtr dateTime = converter.TDateTimeToJsonValue(local);
   ASSERT_TRUE(dateTime->IsString());
@@ -109,7 +109,7 @@ TEST(JsonConverter, DateTimesTravelAsUtcText) {
 
 TEST(JsonConverter, BytesTravelAsPaddedBase64) {
   const TCustomJsonConverter converter;
-  const TBytes bytes = {0x00, 0x01, 0x02, 0xFF};
+  const Bytes bytes = {0x00, 0x01, 0x02, 0xFF};
   const ValuePtr empty = converter.TBytesToJsonValue({});
   ASSERT_TRUE(empty->IsString());
   EXPECT_EQ(empty->Text(), "");

@@ -6,37 +6,37 @@
 namespace vx {
 namespace {
 
-using TEntries = std::vector<TNameValueList::Entry>;
+using EntryList = std::vector<NameValueList::Entry>;
 
 TEST(NameValueList, NamesIgnoreCaseAndKeepTheirPlace) {
-  TNameValueList list;
+  NameValueList list;
   list.Set("Accept", "a");
   list.Set("Header", "h");
   list.Set("ACCEPT", "b"); // replaces in place, keeps the first spelling
   list.Set("X", "k=v=w");  // values may hold "="
-  EXPECT_EQ(list.Entries(), (TEntries{{"Accept", "b"}, {"Header", "h"}, {"X", "k=v=w"}}));
+  EXPECT_EQ(list.Entries(), (EntryList{{"Accept", "b"}, {"Header", "h"}, {"X", "k=v=w"}}));
   ASSERT_NE(list.Find("accept"), nullptr);
   EXPECT_EQ(*list.Find("accept"), "b");
 }
 
 TEST(NameValueList, EmptyValueRemovesOrDoesNothing) {
-  TNameValueList list;
+  NameValueList list;
   list.Set("A", "1");
   list.Set("B", "2");
   list.Set("a", "");
   list.Set("C", "");
-  EXPECT_EQ(list.Entries(), (TEntries{{"B", "2"}}));
+  EXPECT_EQ(list.Entries(), (EntryList{{"B", "2"}}));
   list.Remove("b");
   EXPECT_TRUE(list.Empty());
 }
 
-class TOfflineRequest : public TRestRequest {
+class OfflineRequest : public TRestRequest {
 protected:
   std::shared_ptr<IRestResponse> InternalExecute() override { return nullptr; }
 };
 
 TEST(BuildUrl, PlaceholdersAndQueryAreEncoded) {
-  TOfflineRequest request;
+  OfflineRequest request;
   request.SetUrl("https://h.test/a/{Id}/b/{ID}/{other}");
   request.AddUrlParam("id", "ş /?");
   request.AddQueryParam("q", "a b&c");
@@ -48,7 +48,7 @@ TEST(BuildUrl, PlaceholdersAndQueryAreEncoded) {
 }
 
 TEST(BuildUrl, WithoutParametersIsTheUrlUnchanged) {
-  TOfflineRequest request;
+  OfflineRequest request;
   request.SetUrl("https://h.test/api/X?already=1");
   EXPECT_EQ(request.BuildUrl(), "https://h.test/api/X?already=1");
 }

@@ -8,22 +8,22 @@
 namespace vx {
 namespace {
 
-class TFakeResponse : public IRestResponse {
+class FakeResponse : public IRestResponse {
 public:
-  TFakeResponse(int status, std::string body) : status_(status), body_(std::move(body)) {}
+  FakeResponse(int status, std::string body) : status_(status), body_(std::move(body)) {}
   int StatusCode() override { return status_; }
   std::string ContentAsString() override {
     if (body_ == "<unknown charset>")
       throw EConvertError("Unknown charset \"x\"");
     return body_;
   }
-  const TBytes& ContentAsBytes() override { return bytes_; }
+  const Bytes& ContentAsBytes() override { return bytes_; }
   std::string GetHeader(std::string_view) override { return {}; }
 
 private:
   int status_;
   std::string body_;
-  TBytes bytes_;
+  Bytes bytes_;
 };
 
 std::shared_ptr<TCustomRestService> MakeService(std::string_view baseUrl,
@@ -91,11 +91,11 @@ TEST(StatusCheck, OnlyTwoHundredsPass) {
   const auto service = MakeService("https://h.test/");
   for (const int status : {200, 204, 299}) {
     SCOPED_TRACE(status);
-    EXPECT_NO_THROW(service->CheckResponse(std::make_shared<TFakeResponse>(status, "x")));
+    EXPECT_NO_THROW(service->CheckResponse(std::make_shared<FakeResponse>(status, "x")));
   }
   for (const int status : {0, 199, 300, 304, 401, 500}) {
     SCOPED_TRACE(status);
-    EXPECT_THROW(service->CheckResponse(std::make_shared<TFakeResponse>(status, "")),
+    EXPECT_THROW(service->CheckResponse(std::make_shared<FakeResponse>(status, "")),
                  EOpenApiClientException);
   }
 }
@@ -103,7 +103,7 @@ TEST(StatusCheck, OnlyTwoHundredsPass) {
 std::string RefusalMessage(int status, std::string body) {
   try {
     MakeService("https://h.test/")
-        ->CheckResponse(std::make_shared<TFakeResponse>(status, std::move(body)));
+        ->CheckResponse(std::make_shared<FakeResponse>(status, std::move(body)));
   } catch (const EOpenApiClientException& e) {
     EXPECT_EQ(e.Response()->StatusCode(), status);
     return e.what();
@@ -140,7 +140,7 @@ TEST(StatusCheck, MessageCarriesStatusAndAtMost512CodeUnitsOfTheBody) {
 
 TEST(StatusCheck, UnreadableBodyErrorReplacesTheRefusal) {
   EXPECT_THROW(MakeService("https://h.test/")
-                   ->CheckResponse(std::make_shared<TFakeResponse>(500, "<unknown charset>")),
+                   ->CheckResponse(std::make_shared<FakeResponse>(500, "<unknown charset>")),
                EConvertError);
 }
 

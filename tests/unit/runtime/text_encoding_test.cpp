@@ -8,12 +8,12 @@
 namespace vx::text {
 namespace {
 
-std::string AsText(const TBytes& bytes) {
+std::string AsText(const Bytes& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-TBytes AllByteValues(std::size_t size) {
-  TBytes bytes(size);
+Bytes AllByteValues(std::size_t size) {
+  Bytes bytes(size);
   for (std::size_t i = 0; i < size; ++i)
     bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
   return bytes;
@@ -40,9 +40,9 @@ TEST(Base64, EncodesTheRfc4648Vectors) {
 }
 
 TEST(Base64, EncodesHighBytesWithTheStandardAlphabet) {
-  const TBytes bytes = {0xFB, 0xFF, 0xBF};
+  const Bytes bytes = {0xFB, 0xFF, 0xBF};
   EXPECT_EQ(BytesToBase64(bytes), "+/+/");
-  EXPECT_EQ(BytesToBase64(TBytes{0xFF}), "/w==");
+  EXPECT_EQ(BytesToBase64(Bytes{0xFF}), "/w==");
 }
 
 TEST(Base64, DecodesShortGroupsOptionalPaddingAndBothAlphabets) {
@@ -70,7 +70,7 @@ TEST(Base64, DecodesShortGroupsOptionalPaddingAndBothAlphabets) {
 TEST(Base64, RoundTripsEverySizeAndTheUrlSafeTwin) {
   for (std::size_t size = 0; size < 300; ++size) {
     SCOPED_TRACE(size);
-    const TBytes bytes = AllByteValues(size);
+    const Bytes bytes = AllByteValues(size);
     std::string text = BytesToBase64(bytes);
     ASSERT_EQ(text.size(), (size + 2) / 3 * 4);
     EXPECT_EQ(Base64ToBytes(text), bytes);
@@ -122,7 +122,7 @@ TEST(Base64Lines, BreaksAfterEvery76CharactersAndAfterAFullLastLine) {
                         {58, 1, 4}, {114, 2, 0}, {171, 3, 0}, {172, 3, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    const TBytes bytes = AllByteValues(c.bytes);
+    const Bytes bytes = AllByteValues(c.bytes);
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::string text = BytesToBase64Lines(raw);
     std::string joined;
