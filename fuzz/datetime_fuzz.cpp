@@ -1,7 +1,7 @@
 // ISO-8601 text to local date-time and back, under a zone with daylight saving time
 // (Europe/Berlin) and under Europe/Istanbul; the first byte picks the zone. A text that reads
 // gives texts that read again, and a second round changes nothing. Failures are EConvertError
-// or EInvalidLocalTime only.
+// or InvalidLocalTime only.
 #include "fuzz_check.h"
 #include "runtime/errors.h"
 #include "runtime/text/datetime.h"
@@ -29,12 +29,12 @@ template <class Function> bool Tolerated(Function function) {
     function();
     return true;
   } catch (const EConvertError&) {
-  } catch (const EInvalidLocalTime&) {
+  } catch (const InvalidLocalTime&) {
   }
   return false;
 }
 
-void RoundTrip(TDateTime value) {
+void RoundTrip(DateTime value) {
   std::string utc;
   if (!Tolerated([&] { utc = text::DateTimeToISOUtc(value); }))
     return;
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     RoundTrip(value);
     return 0;
   }
-  TDateTime value = 0;
+  DateTime value = 0;
   if (Tolerated([&] { value = text::ISOToDateTime(input); }))
     RoundTrip(value);
   if (Tolerated([&] { value = text::ISOToDate(input); }))

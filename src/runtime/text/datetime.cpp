@@ -58,7 +58,7 @@ void CivilFromDays(std::int64_t days, DateTimeParts& parts) {
 // A date-time as a serial value keeps the day toward zero and the time of day as the absolute
 // fraction, so values before 1899-12-30 are not linear in time. Milliseconds counted on a straight
 // line from 1899-12-30 00:00 make offsets plain additions.
-std::int64_t ToLinearMs(TDateTime value) {
+std::int64_t ToLinearMs(DateTime value) {
   if (!std::isfinite(value) || std::fabs(value) > kMaxAbsDays) {
     throw EConvertError("Date-time value out of range");
   }
@@ -75,7 +75,7 @@ std::int64_t ToLinearMs(TDateTime value) {
   return days * kMsPerDay + timeOfDay;
 }
 
-TDateTime FromLinearMs(std::int64_t linearMs) {
+DateTime FromLinearMs(std::int64_t linearMs) {
   const std::int64_t days = FloorDiv(linearMs, kMsPerDay);
   const std::int64_t timeOfDay = linearMs - days * kMsPerDay;
   const std::int64_t serialMs = days < 0 ? days * kMsPerDay - timeOfDay : linearMs;
@@ -133,7 +133,7 @@ char* PutTime(char* out, const DateTimeParts& parts) {
 constexpr std::size_t kMaxIsoChars = 48;
 
 // "yyyy-mm-ddThh:nn:ss.zzz" followed by the suffix.
-std::string LocalText(TDateTime value, std::string_view suffix = {}) {
+std::string LocalText(DateTime value, std::string_view suffix = {}) {
   const DateTimeParts parts = DecodeDateTime(value);
   char text[kMaxIsoChars];
   char* out = PutDate(text, parts);
@@ -302,7 +302,7 @@ bool IsInstantInRange(std::int64_t utcLinearMs) {
 
 } // namespace
 
-TDateTime EncodeDateTime(const DateTimeParts& parts) {
+DateTime EncodeDateTime(const DateTimeParts& parts) {
   if (parts.year < 1 || parts.year > 9999 || parts.month < 1 || parts.month > 12 || parts.day < 1 ||
       parts.day > DaysInMonth(parts.year, parts.month)) {
     throw EConvertError("Invalid argument to date encode");
@@ -317,7 +317,7 @@ TDateTime EncodeDateTime(const DateTimeParts& parts) {
   return FromLinearMs(DaysFromCivil(parts.year, parts.month, parts.day) * kMsPerDay + timeOfDay);
 }
 
-DateTimeParts DecodeDateTime(TDateTime value) {
+DateTimeParts DecodeDateTime(DateTime value) {
   const std::int64_t linearMs = ToLinearMs(value);
   const std::int64_t days = FloorDiv(linearMs, kMsPerDay);
   auto timeOfDay = static_cast<int>(linearMs - days * kMsPerDay);
@@ -332,36 +332,41 @@ DateTimeParts DecodeDateTime(TDateTime value) {
   return parts;
 }
 
-TDateTime LocalToUtc(TDateTime local) {
+DateTime LocalToUtc(DateTime local) {
   const std::int64_t linearMs = ToLinearMs(local);
   const platform::LocalTimeInfo info = platform::LocalTimeOffset(ToSeconds(linearMs));
   if (info.kind == platform::LocalTimeKind::Skipped) {
-    throw EInvalidLocalTime("Local time " + LocalText(local) +
-                            " does not exist in the local time zone (the clock skips it)");
+    throw InvalidLocalTime("Local time " + LocalText(local) +
+                           " does not exist in the local time zone (the clock skips it)");
   }
   return FromLinearMs(linearMs - info.utcOffsetSeconds * kMsPerSecond);
 }
 
-TDateTime UtcToLocal(TDateTime utc) {
+DateTime UtcToLocal(DateTime utc) {
   const std::int64_t linearMs = ToLinearMs(utc);
   return FromLinearMs(linearMs + platform::UtcOffsetAt(ToSeconds(linearMs)) * kMsPerSecond);
 }
 
-std::string DateTimeToISOUtc(TDateTime local) {
-  return LocalText(LocalToUtc(local), "Z");
+std::string DateTimeToISOUtc(DateTime local) {
+  // Only an instant that a text may name is written: what is written must read back, and no
+  // text that the reader takes gives a value beyond that range.
+  const DateTime utc = LocalToUtc(local);
+  if (!IsInstantInRange(ToLinearMs(utc)))
+    throw EConvertError("Date-time value out of range");
+  return LocalText(utc, "Z");
 }
 
-std::string DateToISO(TDateTime value) {
+std::string DateToISO(DateTime value) {
   char text[kMaxIsoChars];
   return std::string(text, PutDate(text, DecodeDateTime(value)));
 }
 
-std::string TimeToISO(TDateTime value) {
+std::string TimeToISO(DateTime value) {
   char text[kMaxIsoChars];
   return std::string(text, PutTime(text, DecodeDateTime(value)));
 }
 
-TDateTime ISOToDateTime(std::string_view text) {
+DateTime ISOToDateTime(std::string_view text) {
   if (text.empty())
     return 0;
   std::int64_t days = 0, timeOfDay = 0;
@@ -390,7 +395,7 @@ TDateTime ISOToDateTime(std::string_view text) {
   return UtcToLocal(FromLinearMs(utcLinearMs));
 }
 
-TDateTime ISOToDate(std::string_view text) {
+DateTime ISOToDate(std::string_view text) {
   return ISOToDateTime(text);
 }
 

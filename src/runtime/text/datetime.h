@@ -1,7 +1,7 @@
 #pragma once
 // Date-time values and their ISO-8601 text.
 //
-// A TDateTime is a local calendar date and time of day with millisecond resolution, held as
+// A DateTime is a local calendar date and time of day with millisecond resolution, held as
 // days since 1899-12-30 00:00:00.000 whose fraction is the time of day. 0 is the zero
 // date-time, which is also what an empty text reads as.
 #include "platform/time_zone.h"
@@ -12,7 +12,7 @@
 
 namespace vx {
 
-using TDateTime = double;
+using DateTime = double;
 
 namespace text {
 
@@ -26,30 +26,30 @@ struct DateTimeParts {
 
 // Exact calendar arithmetic (proleptic Gregorian); throws EConvertError
 // "Invalid argument to date encode" / "Invalid argument to time encode" on bad fields.
-TDateTime EncodeDateTime(const DateTimeParts& parts);
+DateTime EncodeDateTime(const DateTimeParts& parts);
 // Rounds to the nearest millisecond before splitting. A value that is not finite or lies more
 // than 1e9 days from the zero date-time throws EConvertError.
-DateTimeParts DecodeDateTime(TDateTime value);
+DateTimeParts DecodeDateTime(DateTime value);
 
 // Local <-> UTC through the platform's time zone (TZ on POSIX). LocalToUtc throws
-// EInvalidLocalTime for a local time inside a skipped hour; a repeated hour takes the
+// InvalidLocalTime for a local time inside a skipped hour; a repeated hour takes the
 // standard-time offset.
-TDateTime LocalToUtc(TDateTime local);
-TDateTime UtcToLocal(TDateTime utc);
+DateTime LocalToUtc(DateTime local);
+DateTime UtcToLocal(DateTime utc);
 
 // "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time: 24 characters for the years
 // 0000 to 9999, the others with a sign and six digits ("+010000-01-01T04:59:59.999Z"). It fails
-// only for a local time that has no instant (EInvalidLocalTime).
-std::string DateTimeToISOUtc(TDateTime local);
-std::string DateToISO(TDateTime value);
-std::string TimeToISO(TDateTime value);
+// only for a local time that has no instant (InvalidLocalTime).
+std::string DateTimeToISOUtc(DateTime local);
+std::string DateToISO(DateTime value);
+std::string TimeToISO(DateTime value);
 
 // ISO-8601 text to a local date-time. Empty text gives 0. A text without a zone has a year from
 // 0001 to 9999; one with a zone may also have the year 0000 or an expanded year, within 10^8
 // days of 1970. Throws EConvertError "Value %s is not a valid datetime" or "Invalid argument to
 // time encode".
-TDateTime ISOToDateTime(std::string_view text);
-TDateTime ISOToDate(std::string_view text);
+DateTime ISOToDateTime(std::string_view text);
+DateTime ISOToDate(std::string_view text);
 
 } // namespace text
 } // namespace vx

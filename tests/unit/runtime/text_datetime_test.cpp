@@ -16,12 +16,12 @@ namespace {
 
 using test::ScopedTimeZone;
 
-std::string LocalText(TDateTime value) {
+std::string LocalText(DateTime value) {
   return DateToISO(value) + "T" + TimeToISO(value);
 }
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-             int millisecond = 0) {
+DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+            int millisecond = 0) {
   return EncodeDateTime({year, month, day, hour, minute, second, millisecond});
 }
 
@@ -187,7 +187,7 @@ TEST_F(IstanbulTime, ReadsTheIsoForms) {
 }
 
 TEST_F(IstanbulTime, ReadsBackWhatItWrites) {
-  for (const TDateTime local : {At(2024, 1, 15, 10, 30, 0, 1), At(1, 1, 1, 3), At(1950, 6, 1)}) {
+  for (const DateTime local : {At(2024, 1, 15, 10, 30, 0, 1), At(1, 1, 1, 3), At(1950, 6, 1)}) {
     SCOPED_TRACE(LocalText(local));
     EXPECT_EQ(ISOToDateTime(DateTimeToISOUtc(local)), local);
   }
@@ -235,7 +235,7 @@ TEST(DateTimeText, WritesEveryYearThatItReads) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + c.text);
     ScopedTimeZone zone(c.zone);
-    const TDateTime local = ISOToDateTime(c.text);
+    const DateTime local = ISOToDateTime(c.text);
     EXPECT_EQ(DateTimeToISOUtc(local), c.written);
     EXPECT_EQ(ISOToDateTime(c.written), local);
   }
@@ -265,6 +265,20 @@ TEST_F(IstanbulTime, ReadsTheWrittenYearsOnlyWithAZone) {
               "Value " + std::string(text) + " is not a valid datetime");
   }
   EXPECT_NO_THROW(ISOToDateTime("+010000-02-29T00:00:00Z"));
+}
+
+// No text names a value beyond 10^8 days from 1970, so none is written: what is written reads
+// back. The last whole millisecond on each side still is.
+TEST(DateTimeText, WritesNoInstantThatNoTextNames) {
+  ScopedTimeZone zone("UTC");
+  const DateTime lastRead = ISOToDateTime("+275760-09-13T00:00:00.000Z");
+  const DateTime firstRead = ISOToDateTime("-271821-04-20T00:00:00.000Z");
+  EXPECT_EQ(DateTimeToISOUtc(lastRead), "+275760-09-13T00:00:00.000Z");
+  EXPECT_EQ(DateTimeToISOUtc(firstRead), "-271821-04-20T00:00:00.000Z");
+  for (const DateTime value : {lastRead + 1.0, firstRead - 1.0, 184'649'000.375, -1e9}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(ErrorOf([&] { DateTimeToISOUtc(value); }), "Date-time value out of range");
+  }
 }
 
 TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
@@ -333,7 +347,7 @@ protected:
 
 TEST_F(BerlinTime, WritesWithTheOffsetInForce) {
   struct Case {
-    TDateTime local;
+    DateTime local;
     const char* utc;
   };
   const Case cases[] = {
@@ -353,10 +367,10 @@ TEST_F(BerlinTime, WritesWithTheOffsetInForce) {
 }
 
 TEST_F(BerlinTime, RefusesToWriteASkippedLocalTime) {
-  for (const TDateTime local :
+  for (const DateTime local :
        {At(2024, 3, 31, 2, 30), At(2024, 3, 31, 2), At(2024, 3, 31, 2, 59, 59, 999)}) {
     SCOPED_TRACE(LocalText(local));
-    EXPECT_THROW(LocalToUtc(local), EInvalidLocalTime);
+    EXPECT_THROW(LocalToUtc(local), InvalidLocalTime);
     const std::string message = ErrorOf([&] { DateTimeToISOUtc(local); });
     EXPECT_NE(message.find(LocalText(local)), std::string::npos) << message;
   }
@@ -385,7 +399,7 @@ TEST_F(BerlinTime, ReadsUtcIntoTheLocalOffsetOfThatInstant) {
 
 TEST_F(BerlinTime, AdapterTellsUniqueRepeatedAndSkippedHours) {
   struct Case {
-    TDateTime local;
+    DateTime local;
     platform::LocalTimeKind kind;
     int offset;
   };
@@ -414,7 +428,7 @@ TEST(DublinTime, RepeatedHourTakesTheWinterOffset) {
   ScopedTimeZone zone("Europe/Dublin");
   EXPECT_EQ(DateTimeToISOUtc(At(2024, 10, 27, 1, 30)), "2024-10-27T01:30:00.000Z");
   EXPECT_EQ(DateTimeToISOUtc(At(2024, 7, 1, 12)), "2024-07-01T11:00:00.000Z");
-  EXPECT_THROW(LocalToUtc(At(2024, 3, 31, 1, 30)), EInvalidLocalTime);
+  EXPECT_THROW(LocalToUtc(At(2024, 3, 31, 1, 30)), InvalidLocalTime);
 }
 
 // The same instants both ways under each zone in turn, back to the first one: nothing learnt
@@ -423,7 +437,7 @@ TEST(TimeZoneChange, FollowsTzSetDuringTheProcess) {
   struct Case {
     const char* zone;
     const char* written; // the local 2024-01-15 10:30 as UTC
-    TDateTime readLocal; // "2024-01-15T07:30:00Z" on the local clock
+    DateTime readLocal;  // "2024-01-15T07:30:00Z" on the local clock
   };
   const Case cases[] = {
       {"Europe/Istanbul", "2024-01-15T07:30:00.000Z", At(2024, 1, 15, 10, 30)},
