@@ -255,6 +255,86 @@ TEST(Redirect, SameOriginKeepsHeaderAcrossDefaultPortSpelling) {
   EXPECT_EQ(headerSeen, (std::vector<bool>{true, true, false}));
 }
 
+// Found by fuzzing: "127.0.1" is the transport's 127.0.0.1, so a redirect there stays with the
+// origin and keeps "Header"; the policy had compared the spelling. Each row is one redirect from
+// http://127.0.0.1:8080/x and whether "Header" follows it.
+TEST(Redirect, NumericHostSpellingsOfOneAddressAreOneOrigin) {
+  const std::pair<std::string, bool> cases[] = {
+      {"//127.0.1:8080/\x8a", true},    {"http://127.1:8080/y", true},
+      {"http://2130706433:8080/y", true}, {"http://0x7F.0.0.1:8080/y", true},
+      {"http://0177.0.0.01:8080/y", true}, {"http://%31%32%37.0.0.1:8080/y", true},
+      {"http://127.0.0.1.:8080/y", false}, {"http://127.0.0.2:8080/y", false},
+      {"http://127.1:8081/y", false},      {"http://08.0.0.1:8080/y", false},
+  };
+  for (const auto& [location, keepsHeader] : cases) {
+    SCOPED_TRACE(location);
+    ScriptedRequest request;
+    request.SetUrl("http://127.0.0.1:8080/x");
+    std::vector<bool> headerSeen;
+    request.script = [&](const std::string&) -> std::pair<int, std::string> {
+      headerSeen.push_back(request.Headers().Find("Header") != nullptr);
+      return headerSeen.size() == 1 ? std::pair<int, std::string>{302, location}
+                                    : std::pair<int, std::string>{200, ""};
+    };
+    EXPECT_EQ(request.Execute()->StatusCode(), 200);
+    EXPECT_EQ(headerSeen, (std::vector<bool>{true, keepsHeader}));
+  }
+}
+
+struct HostCase {
+  const char* authority;
+  const char* host;
+};
+
+// The host as the transport connects to it: IPv4 in any numeric form the resolvers read becomes
+// its dotted quad; what is no such form stays a name, in lower case and percent-decoded.
+TEST(UriOrigin, HostIsTheOneTheTransportConnectsTo) {
+  const HostCase cases[] = {
+      {"127.0.0.1", "127.0.0.1"},
+      {"127.1", "127.0.0.1"},
+      {"127.0.1", "127.0.0.1"},
+      {"2130706433", "127.0.0.1"},
+      {"0x7f.1", "127.0.0.1"},
+      {"0X7F.000.0x0.1", "127.0.0.1"},
+      {"0177.0.0.01", "127.0.0.1"},
+      {"127.0.0.0x1", "127.0.0.1"},
+      {"00000000000000000000000000000000127.1", "87.0.0.1"},
+      {"4294967295", "255.255.255.255"},
+      {"0xffffffff", "255.255.255.255"},
+      {"1.2.65535", "1.2.255.255"},
+      {"1.16777215", "1.255.255.255"},
+      {"%31%32%37.0.0.1", "127.0.0.1"},
+      {"user@127.1:8080", "127.0.0.1"},
+      // Not an address: kept as a name.
+      {"4294967296", "4294967296"},
+      {"0x100000000", "0x100000000"},
+      {"99999999999999999999", "99999999999999999999"},
+      {"256.1", "256.1"},
+      {"1.256.1", "1.256.1"},
+      {"1.2.65536", "1.2.65536"},
+      {"127.0.0.256", "127.0.0.256"},
+      {"1.2.3.4.5", "1.2.3.4.5"},
+      {"127.0.0.1.", "127.0.0.1."},
+      {"127.0.0.1%2e", "127.0.0.1."},
+      {"08.1", "08.1"},
+      {"0x", "0x"},
+      {"0x.1", "0x.1"},
+      {"1..1", "1..1"},
+      {".1", ".1"},
+      {"+1.2.3.4", "+1.2.3.4"},
+      {"1.2.3.-4", "1.2.3.-4"},
+      {"1.2.3.4a", "1.2.3.4a"},
+      {"A.Test%2", "a.test%2"},
+      {"A.Test%zz", "a.test%zz"},
+      {"%41.test", "a.test"},
+      {"[::FFFF:127.0.0.1]", "[::ffff:127.0.0.1]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.authority);
+    EXPECT_EQ(uri::OriginOf(std::string("http://") + c.authority + "/x").host, c.host);
+  }
+}
+
 struct ResolveCase {
   const char* reference;
   const char* target;

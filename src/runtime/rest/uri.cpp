@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
 
 namespace vx::uri {
 namespace {
@@ -52,6 +54,86 @@ std::string Merge(const UriParts& base, std::string_view referencePath) {
   }
   merged += referencePath;
   return merged;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  c = AsciiLower(c);
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// "%41" -> "A"; a "%" not followed by two hex digits stays as it is.
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// One part of a numeric IPv4 host, read as C's strtoul reads it with base 0: "0x" and a hex
+// digit start hexadecimal, another leading "0" octal, else decimal. Advances text past the
+// digits; nullopt when the value needs more than 32 bits.
+std::optional<std::uint64_t> ReadIpv4Part(std::string_view& text) {
+  unsigned base = 10;
+  if (text.size() > 2 && text[0] == '0' && AsciiLower(text[1]) == 'x' && HexValue(text[2]) >= 0) {
+    base = 16;
+    text.remove_prefix(2);
+  } else if (text[0] == '0') {
+    base = 8;
+  }
+  std::uint64_t value = 0;
+  while (!text.empty()) {
+    const int digit = HexValue(text[0]);
+    if (digit < 0 || static_cast<unsigned>(digit) >= base)
+      break;
+    value = value * base + static_cast<unsigned>(digit);
+    if (value > 0xFFFFFFFFu)
+      return std::nullopt;
+    text.remove_prefix(1);
+  }
+  return value;
+}
+
+// The dotted quad of a host written as an IPv4 address in any of the forms that the resolvers
+// accept ("127.1", "0x7f.0.0.1", "2130706433", "0177.0.0.01"), or nullopt for a host name.
+// Those forms name one address, so the redirect policy must see them as one origin.
+std::optional<std::string> CanonicalIpv4(std::string_view host) {
+  std::uint64_t parts[4] = {};
+  std::size_t count = 0;
+  for (;;) {
+    if (host.empty() || !std::isdigit(static_cast<unsigned char>(host[0])))
+      return std::nullopt;
+    const auto part = ReadIpv4Part(host);
+    if (!part)
+      return std::nullopt;
+    parts[count++] = *part;
+    if (host.empty())
+      break;
+    if (host[0] != '.' || count == 4)
+      return std::nullopt;
+    host.remove_prefix(1);
+  }
+  // The last part fills the bytes that the earlier ones leave.
+  std::uint64_t address = 0;
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    if (parts[i] > 0xFF)
+      return std::nullopt;
+    address |= parts[i] << (24 - 8 * i);
+  }
+  if (parts[count - 1] >= (std::uint64_t{1} << (8 * (5 - count))))
+    return std::nullopt;
+  address |= parts[count - 1];
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
 }
 
 } // namespace
@@ -143,7 +225,15 @@ Origin OriginOf(std::string_view url) {
     origin.port = std::string(authority.substr(colon + 1));
     authority = authority.substr(0, colon);
   }
-  origin.host = Lower(authority);
+  // A host name is compared as the transport resolves it: percent-decoded, in lower case, and
+  // an IPv4 address in its dotted-quad form. An IPv6 literal is kept as written.
+  if (authority.starts_with("[")) {
+    origin.host = Lower(authority);
+  } else {
+    origin.host = Lower(PercentDecode(authority));
+    if (auto address = CanonicalIpv4(origin.host))
+      origin.host = std::move(*address);
+  }
   if (origin.port.empty()) {
     origin.port = origin.scheme == "https" ? "443" : origin.scheme == "http" ? "80" : "";
   }
