@@ -260,8 +260,8 @@ TEST(Redirect, SameOriginKeepsHeaderAcrossDefaultPortSpelling) {
 // http://127.0.0.1:8080/x and whether "Header" follows it.
 TEST(Redirect, NumericHostSpellingsOfOneAddressAreOneOrigin) {
   const std::pair<std::string, bool> cases[] = {
-      {"//127.0.1:8080/\x8a", true},    {"http://127.1:8080/y", true},
-      {"http://2130706433:8080/y", true}, {"http://0x7F.0.0.1:8080/y", true},
+      {"//127.0.1:8080/\x8a", true},       {"http://127.1:8080/y", true},
+      {"http://2130706433:8080/y", true},  {"http://0x7F.0.0.1:8080/y", true},
       {"http://0177.0.0.01:8080/y", true}, {"http://%31%32%37.0.0.1:8080/y", true},
       {"http://127.0.0.1.:8080/y", false}, {"http://127.0.0.2:8080/y", false},
       {"http://127.1:8081/y", false},      {"http://08.0.0.1:8080/y", false},
