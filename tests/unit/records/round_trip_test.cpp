@@ -1,6 +1,6 @@
 // Round trip of every generated type: a JSON sample holding every member of the type (built from
-// its member table) is read through the type's named FromJson method and written back through
-// its named ToJson method, and the text must come back unchanged. It names no type of its own:
+// its member table) is read through the type's named FromJson methods and written back through
+// its named ToJson methods, and the text must come back unchanged. It names no type of its own:
 // the generated type list drives it, so a type added to the schema is covered without an edit.
 #include "records/records.h"
 #include "support/time_zone.h"
@@ -85,10 +85,9 @@ json::ValuePtr Sample(const records::TypeInfo& type, int depth) {
 struct TypeCase {
   const records::TypeInfo* type;
   std::string_view methods;
-  // Reads the text with the named FromJson method and writes it back with the named ToJson one.
+  // Reads the text with the type's named FromJson method and writes it back with its ToJson
+  // method, then the same through FromJsonValue and ToJsonValue; the two texts joined by "|".
   std::optional<std::string> (*named)(const TJsonConverter&, std::string_view);
-  // The same through the generic templates and the value-level methods.
-  std::optional<std::string> (*generic)(const TJsonConverter&, const json::Value*);
 };
 
 // A failing case names its type instead of printing the bytes of the case.
@@ -106,30 +105,45 @@ std::string PrintName(const testing::TestParamInfo<TypeCase>& info) {
   return name;
 }
 
+// One call site per type, and only for what is generated per type: the named methods. The
+// generic templates forward T::kTypeInfo to the engine, which the tests below call directly.
 #define VX_RECORD_TYPE(Class, Methods)                                                             \
   TypeCase{&Class::kTypeInfo, #Methods,                                                            \
            [](const TJsonConverter& c, std::string_view text) -> std::optional<std::string> {      \
-             std::unique_ptr<Class> object = c.Methods##FromJson(text);                            \
-             if (!object)                                                                          \
+             const std::unique_ptr<Class> fromText = c.Methods##FromJson(text);                    \
+             if (!fromText)                                                                        \
                return std::nullopt;                                                                \
-             return c.Methods##ToJson(object.get());                                               \
-           },                                                                                      \
-           [](const TJsonConverter& c, const json::Value* value) -> std::optional<std::string> {   \
-             std::unique_ptr<Class> object = FromJsonValue<Class>(c, value);                       \
-             if (!object)                                                                          \
+             const json::ValuePtr value = json::Parse(text);                                       \
+             const std::unique_ptr<Class> fromValue = c.Methods##FromJsonValue(value.get());       \
+             if (!fromValue)                                                                       \
                return std::nullopt;                                                                \
-             if (c.Methods##FromJsonValue(value) == nullptr)                                       \
-               return std::nullopt;                                                                \
-             std::string written = json::Write(*c.Methods##ToJsonValue(object.get())) + "|" +      \
-                                   ToJson(c, object.get()) + "|" +                                 \
-                                   json::Write(*ToJsonValue(c, object.get())) + "|";               \
-             return written + json::Write(*ToJsonValue(c, std::move(object))); /* consumed */      \
+             return c.Methods##ToJson(fromText.get()) + "|" +                                      \
+                    json::Write(*c.Methods##ToJsonValue(fromValue.get()));                         \
            }},
 
 const TypeCase kTypes[] = {
 #include "records/types.inc"
 };
 #undef VX_RECORD_TYPE
+
+// The engine's own entry points, which every generic template forwards to, with one type's
+// table: read from a value, from text and from text handed over, then written as a value, as
+// text and as a value from an object handed over; the four texts joined by "|".
+std::optional<std::string> EngineRoundTrip(const TJsonConverter& c, const records::TypeInfo& type,
+                                           const json::Value* value) {
+  using Object = std::unique_ptr<void, void (*)(void*) noexcept>;
+  const auto own = [&](void* object) { return Object(object, type.ops->destroy); };
+  Object fromValue = own(records::Read(c, type, value));
+  const std::string text = json::Write(*value);
+  const Object fromText = own(records::ReadText(c, type, text));
+  const Object fromOwnedText = own(records::ReadOwnedText(c, type, std::string(text)));
+  if (!fromValue || !fromText || !fromOwnedText)
+    return std::nullopt;
+  std::string written = json::Write(*records::Write(c, type, fromValue.get())) + "|" +
+                        records::WriteText(c, type, fromText.get()) + "|" +
+                        records::WriteText(c, type, fromOwnedText.get()) + "|";
+  return written + json::Write(*records::WriteConsumed(c, type, fromValue.release()));
+}
 
 class RoundTrip : public testing::TestWithParam<TypeCase> {
 protected:
@@ -150,8 +164,9 @@ TEST_P(RoundTrip, EveryMemberComesBackUnchanged) {
   const json::ValuePtr sample = Sample(*type.type, 0);
   const std::string text = json::Write(*sample);
 
-  EXPECT_EQ(type.named(converter_, text), text);
-  EXPECT_EQ(type.generic(converter_, sample.get()), text + "|" + text + "|" + text + "|" + text);
+  EXPECT_EQ(type.named(converter_, text), text + "|" + text);
+  EXPECT_EQ(EngineRoundTrip(converter_, *type.type, sample.get()),
+            text + "|" + text + "|" + text + "|" + text);
 }
 
 TEST_P(RoundTrip, NilAndWrongKindsGiveNil) {
@@ -165,6 +180,25 @@ TEST_P(RoundTrip, NilAndWrongKindsGiveNil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, RoundTrip, testing::ValuesIn(kTypes), PrintName);
+
+// The generic templates, on one record list type: each one forwards to the engine with its type.
+TEST(GenericAccess, EveryTemplateRoundTrips) {
+  const test::ScopedTimeZone zone("Europe/Istanbul");
+  const TJsonConverter c;
+  const json::ValuePtr sample = Sample(TLogItemDtoList::kTypeInfo, 0);
+  const std::string text = json::Write(*sample);
+  ASSERT_NE(text, "[null]");
+
+  std::unique_ptr<TLogItemDtoList> fromValue = FromJsonValue<TLogItemDtoList>(c, sample.get());
+  const std::unique_ptr<TLogItemDtoList> fromText = FromJson<TLogItemDtoList>(c, text);
+  const std::unique_ptr<TLogItemDtoList> fromOwnedText =
+      FromJson<TLogItemDtoList>(c, std::string(text));
+  ASSERT_TRUE(fromValue && fromText && fromOwnedText);
+  EXPECT_EQ(json::Write(*ToJsonValue(c, fromValue.get())), text);
+  EXPECT_EQ(ToJson(c, fromText.get()), text);
+  EXPECT_EQ(ToRequestJson(c, fromOwnedText.get()), text);
+  EXPECT_EQ(json::Write(*ToJsonValue(c, std::move(fromValue))), text);
+}
 
 } // namespace
 } // namespace vx
