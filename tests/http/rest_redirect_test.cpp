@@ -268,12 +268,13 @@ TEST(Redirect, NumericHostSpellingsOfOneAddressAreOneOrigin) {
   };
   for (const auto& [location, keepsHeader] : cases) {
     SCOPED_TRACE(location);
+    const std::string& next = location; // clang 14 captures no structured binding
     ScriptedRequest request;
     request.SetUrl("http://127.0.0.1:8080/x");
     std::vector<bool> headerSeen;
     request.script = [&](const std::string&) -> std::pair<int, std::string> {
       headerSeen.push_back(request.Headers().Find("Header") != nullptr);
-      return headerSeen.size() == 1 ? std::pair<int, std::string>{302, location}
+      return headerSeen.size() == 1 ? std::pair<int, std::string>{302, next}
                                     : std::pair<int, std::string>{200, ""};
     };
     EXPECT_EQ(request.Execute()->StatusCode(), 200);
