@@ -264,7 +264,8 @@ TEST(Redirect, NumericHostSpellingsOfOneAddressAreOneOrigin) {
       {"http://2130706433:8080/y", true},  {"http://0x7F.0.0.1:8080/y", true},
       {"http://0177.0.0.01:8080/y", true}, {"http://%31%32%37.0.0.1:8080/y", true},
       {"http://127.0.0.1.:8080/y", false}, {"http://127.0.0.2:8080/y", false},
-      {"http://127.1:8081/y", false},      {"http://08.0.0.1:8080/y", false},
+      {"http://127.1:8081/y", false},      {"//127.0.1:08080/", true},
+      {"http://08.0.0.1:8080/y", false},
   };
   for (const auto& [location, keepsHeader] : cases) {
     SCOPED_TRACE(location);
@@ -333,6 +334,21 @@ TEST(UriOrigin, HostIsTheOneTheTransportConnectsTo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.authority);
     EXPECT_EQ(uri::OriginOf(std::string("http://") + c.authority + "/x").host, c.host);
+  }
+}
+
+// The port as the transport reads it: a decimal number, the scheme's own when none is given.
+TEST(UriOrigin, PortIsTheNumberTheTransportConnectsTo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://a:08080/", "8080"}, {"http://a:000000000000000000080/", "80"},
+      {"https://a:0443/", "443"},  {"http://[::1]:0080/", "80"},
+      {"http://a:00/", "0"},       {"http://a:0/", "0"},
+      {"http://a:/", "80"},        {"HTTPS://a/", "443"},
+      {"http://a:8o/", "8o"},
+  };
+  for (const auto& [url, port] : cases) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(uri::OriginOf(url).port, port);
   }
 }
 

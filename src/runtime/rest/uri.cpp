@@ -234,6 +234,10 @@ Origin OriginOf(std::string_view url) {
     if (auto address = CanonicalIpv4(origin.host))
       origin.host = std::move(*address);
   }
+  // A port is a decimal number: "08080" is port 8080.
+  if (std::all_of(origin.port.begin(), origin.port.end(),
+                  [](char c) { return c >= '0' && c <= '9'; }))
+    origin.port.erase(0, std::min(origin.port.find_first_not_of('0'), origin.port.size() - 1));
   if (origin.port.empty()) {
     origin.port = origin.scheme == "https" ? "443" : origin.scheme == "http" ? "80" : "";
   }
