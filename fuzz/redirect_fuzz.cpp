@@ -9,6 +9,7 @@
 #include "runtime/rest/uri.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <curl/curl.h>
 #include <memory>
@@ -47,6 +48,20 @@ std::optional<uri::Origin> TransportOrigin(const std::string& url) {
       return std::nullopt;
     *out = Lower(value);
     curl_free(value);
+  }
+  // An IPv6 address is the one the transport connects to: its bytes, and the zone apart.
+  if (origin.host.starts_with("[")) {
+    unsigned char address[16];
+    const std::string inside = origin.host.substr(1, origin.host.size() - 2);
+    if (inet_pton(AF_INET6, inside.c_str(), address) != 1)
+      return std::nullopt;
+    origin.host = std::string(reinterpret_cast<const char*>(address), sizeof address);
+    char* zone = nullptr;
+    if (curl_url_get(handle.get(), CURLUPART_ZONEID, &zone, 0) == CURLUE_OK) {
+      if (*zone != '\0')
+        origin.host += "%" + Lower(zone);
+      curl_free(zone);
+    }
   }
   return origin;
 }

@@ -3,6 +3,7 @@
 #include "runtime/rest/ascii.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -136,6 +137,101 @@ std::optional<std::string> CanonicalIpv4(std::string_view host) {
          std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
 }
 
+// The 16 bytes of an IPv6 address in its text form (RFC 4291 section 2.2), as inet_pton reads
+// it: groups of one to four hex digits, one "::" for at least one zero group, and a dotted quad
+// in place of the last two groups.
+std::optional<std::array<std::uint8_t, 16>> ParseIpv6(std::string_view text) {
+  std::array<std::uint8_t, 16> bytes{};
+  std::size_t count = 0;          // bytes written
+  std::optional<std::size_t> gap; // where "::" stands
+  if (text.starts_with("::")) {
+    gap = 0;
+    text.remove_prefix(2);
+  }
+  while (!text.empty()) {
+    const auto end = std::min(text.find(':'), text.size());
+    const std::string_view group = text.substr(0, end);
+    if (group.find('.') != std::string_view::npos) {
+      // The dotted quad: four decimal parts without leading zeros, and nothing after it.
+      if (end != text.size() || count + 4 > 16)
+        return std::nullopt;
+      std::string_view rest = group;
+      for (int part = 0; part < 4; ++part) {
+        const auto dot = std::min(rest.find('.'), rest.size());
+        const std::string_view digits = rest.substr(0, dot);
+        if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0') ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+          return std::nullopt;
+        const int value = std::stoi(std::string(digits));
+        if (value > 255 || (part < 3) != (dot < rest.size()))
+          return std::nullopt;
+        bytes[count++] = static_cast<std::uint8_t>(value);
+        rest.remove_prefix(std::min(dot + 1, rest.size()));
+      }
+      text = {};
+      break;
+    }
+    if (group.empty() || group.size() > 4 || count + 2 > 16 ||
+        !std::all_of(group.begin(), group.end(), [](char c) { return HexValue(c) >= 0; }))
+      return std::nullopt;
+    unsigned value = 0;
+    for (char c : group)
+      value = value * 16 + static_cast<unsigned>(HexValue(c));
+    bytes[count++] = static_cast<std::uint8_t>(value >> 8);
+    bytes[count++] = static_cast<std::uint8_t>(value & 0xFF);
+    text.remove_prefix(end);
+    if (text.starts_with("::")) {
+      if (gap)
+        return std::nullopt;
+      gap = count;
+      text.remove_prefix(2);
+    } else if (text.starts_with(":")) {
+      text.remove_prefix(1);
+      if (text.empty())
+        return std::nullopt;
+    }
+  }
+  if (gap) {
+    if (count == 16)
+      return std::nullopt;
+    std::move_backward(bytes.begin() + *gap, bytes.begin() + count, bytes.end());
+    std::fill(bytes.begin() + *gap, bytes.begin() + *gap + (16 - count), 0);
+  } else if (count != 16) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// One spelling per IPv6 literal: "[0:0::1]", "[::0001]" and "[::1]" name one address. The zone
+// ("%25eth0", or "%eth0" as the transport also reads it) is kept, without its "%25".
+std::optional<std::string> CanonicalIpv6(std::string_view literal) {
+  if (!literal.starts_with("[") || !literal.ends_with("]"))
+    return std::nullopt;
+  std::string_view inside = literal.substr(1, literal.size() - 2);
+  std::string_view zone;
+  if (const auto percent = inside.find('%'); percent != std::string_view::npos) {
+    zone = inside.substr(percent + (inside.substr(percent).starts_with("%25") ? 3 : 1));
+    inside = inside.substr(0, percent);
+  }
+  const auto bytes = ParseIpv6(inside);
+  if (!bytes)
+    return std::nullopt;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "[";
+  for (std::size_t i = 0; i < 16; i += 2) {
+    const unsigned group = (unsigned{(*bytes)[i]} << 8) | (*bytes)[i + 1];
+    std::string digits;
+    for (int shift = 12; shift >= 0; shift -= 4)
+      if (const unsigned digit = (group >> shift) & 0xF;
+          digit != 0 || !digits.empty() || shift == 0)
+        digits += kHex[digit];
+    out += (i ? ":" : "") + digits;
+  }
+  if (!zone.empty())
+    out += "%" + std::string(zone);
+  return out + "]";
+}
+
 } // namespace
 
 UriParts Split(std::string_view reference) {
@@ -225,10 +321,12 @@ Origin OriginOf(std::string_view url) {
     origin.port = std::string(authority.substr(colon + 1));
     authority = authority.substr(0, colon);
   }
-  // A host name is compared as the transport resolves it: percent-decoded, in lower case, and
-  // an IPv4 address in its dotted-quad form. An IPv6 literal is kept as written.
+  // A host is compared as the transport resolves it: a name percent-decoded and in lower case,
+  // an IPv4 address in its dotted-quad form, an IPv6 literal in one spelling per address.
   if (authority.starts_with("[")) {
     origin.host = Lower(authority);
+    if (auto address = CanonicalIpv6(origin.host))
+      origin.host = std::move(*address);
   } else {
     origin.host = Lower(PercentDecode(authority));
     if (auto address = CanonicalIpv4(origin.host))
