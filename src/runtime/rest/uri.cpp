@@ -57,6 +57,10 @@ std::string Merge(const UriParts& base, std::string_view referencePath) {
   return merged;
 }
 
+bool IsDecimal(std::string_view digits) {
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';
@@ -160,7 +164,7 @@ std::optional<std::array<std::uint8_t, 16>> ParseIpv6(std::string_view text) {
         const auto dot = std::min(rest.find('.'), rest.size());
         const std::string_view digits = rest.substr(0, dot);
         if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0') ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            !IsDecimal(digits))
           return std::nullopt;
         const int value = std::stoi(std::string(digits));
         if (value > 255 || (part < 3) != (dot < rest.size()))
@@ -333,8 +337,7 @@ Origin OriginOf(std::string_view url) {
       origin.host = std::move(*address);
   }
   // A port is a decimal number: "08080" is port 8080.
-  if (std::all_of(origin.port.begin(), origin.port.end(),
-                  [](char c) { return c >= '0' && c <= '9'; }))
+  if (IsDecimal(origin.port))
     origin.port.erase(0, std::min(origin.port.find_first_not_of('0'), origin.port.size() - 1));
   if (origin.port.empty()) {
     origin.port = origin.scheme == "https" ? "443" : origin.scheme == "http" ? "80" : "";
