@@ -25,7 +25,9 @@ constexpr const char* kContentTypes[] = {"",
                                          "text/plain; charset=",
                                          "text/plain; charset=\"",
                                          "; ; charset = koi8-r ;",
-                                         "text/plain; charset=utf-32"};
+                                         "text/plain; charset=utf-32",
+                                         "text/plain; charset=windows-1258",
+                                         "text/plain; charset=windows-1255"};
 
 Bytes Compress(const Bytes& body, int windowBits) {
   z_stream zs{};

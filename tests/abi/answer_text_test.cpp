@@ -86,6 +86,15 @@ TEST_F(AnswerTextTest, CharsetLabelsReadAlikeEverywhere) {
       {"us-ascii", "caf\xE9", u"caf\xFFFD"}, // not "cafi"
       {"ISO8859-9", "\xF0\xFD", u"\x011F\x0131"},
       {"UTF8", "a\xF8\x88\x80\x80\x80z", u"a\xFFFD\xFFFD\xFFFD\xFFFD\xFFFDz"},
+      // Decoders that hold a letter back for a combining mark lose nothing and keep the order:
+      // not the answer's closing brace, not a letter before an undefined byte.
+      {"windows-1258", "Ca", u"Ca"},
+      {"windows-1258",
+       "kullan\xFD"
+       "ci",
+       u"kullan\x01B0"
+       "ci"},
+      {"windows-1255", "\xFA\xFBx", u"\x05EA\xFFFDx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.charset);

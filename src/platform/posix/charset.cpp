@@ -4,6 +4,26 @@
 #include <iconv.h>
 
 namespace vx::platform {
+namespace {
+
+// Converts what is left of the input, or with no input (in == nullptr) writes out what the
+// converter holds back, and appends the result to the text. Returns whether iconv stopped at a
+// byte it could not convert; errno tells which.
+bool Convert(iconv_t cd, char** in, std::size_t* inLeft, std::string& out) {
+  char buffer[4096];
+  for (;;) {
+    char* next = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t rc = ::iconv(cd, in, inLeft, &next, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(next - buffer));
+    if (rc != static_cast<std::size_t>(-1))
+      return false;
+    if (errno != E2BIG)
+      return true;
+  }
+}
+
+} // namespace
 
 std::optional<std::string> DecodeCharset(const SingleByteCharset& charset, std::string_view bytes) {
   const std::string name(charset.name);
@@ -11,24 +31,22 @@ std::optional<std::string> DecodeCharset(const SingleByteCharset& charset, std::
   if (cd == reinterpret_cast<iconv_t>(-1))
     return std::nullopt;
 
+  // Some decoders (glibc's windows-1255 and windows-1258) hold a letter back until they see
+  // whether a combining mark follows. Whatever is held is written out before a replacement
+  // character, so that the text keeps its order, and at the end, so that nothing is lost.
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
   std::string out;
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
-  char buffer[4096];
-  while (inLeft > 0) {
-    char* next = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t rc = ::iconv(cd, &in, &inLeft, &next, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(next - buffer));
-    if (rc != static_cast<std::size_t>(-1) || errno == E2BIG)
-      continue;
+  while (Convert(cd, &in, &inLeft, out)) {
     // A byte the charset does not define: substitute it and go on.
-    out += kReplacement;
     const std::size_t skip = errno == EILSEQ ? 1 : inLeft;
+    Convert(cd, nullptr, nullptr, out);
+    out += kReplacement;
     in += skip;
     inLeft -= skip;
   }
+  Convert(cd, nullptr, nullptr, out);
   ::iconv_close(cd);
   return out;
 }

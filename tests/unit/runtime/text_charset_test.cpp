@@ -13,6 +13,14 @@ using namespace std::string_literals;
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
+constexpr const char* kSingleByteLabels[] = {
+    "us-ascii",     "iso-8859-1",   "iso-8859-2",   "iso-8859-3",   "iso-8859-4",
+    "iso-8859-5",   "iso-8859-6",   "iso-8859-7",   "iso-8859-8",   "iso-8859-9",
+    "iso-8859-11",  "iso-8859-13",  "iso-8859-15",  "windows-1250", "windows-1251",
+    "windows-1252", "windows-1253", "windows-1254", "windows-1255", "windows-1256",
+    "windows-1257", "windows-1258", "ibm437",       "ibm850",       "koi8-r",
+};
+
 std::string Replacements(int count) {
   std::string text;
   for (int i = 0; i < count; ++i)
@@ -94,20 +102,40 @@ TEST(Charset, EveryByteOfEverySingleByteCharsetIsOneCharacter) {
     everyByte += static_cast<char>(i);
     everyByte += '\n';
   }
-  const char* labels[] = {
-      "us-ascii",     "iso-8859-1",   "iso-8859-2",   "iso-8859-3",   "iso-8859-4",
-      "iso-8859-5",   "iso-8859-6",   "iso-8859-7",   "iso-8859-8",   "iso-8859-9",
-      "iso-8859-11",  "iso-8859-13",  "iso-8859-15",  "windows-1250", "windows-1251",
-      "windows-1252", "windows-1253", "windows-1254", "windows-1255", "windows-1256",
-      "windows-1257", "windows-1258", "ibm437",       "ibm850",       "koi8-r",
-  };
-  for (const char* label : labels) {
+  for (const char* label : kSingleByteLabels) {
     SCOPED_TRACE(label);
     const std::optional<std::string> text = DecodeCharset(label, everyByte);
     ASSERT_TRUE(text);
     EXPECT_TRUE(IsValidUtf8(*text));
     EXPECT_EQ(Utf8ToUtf16(*text).size(), everyByte.size());
     EXPECT_EQ(text->substr(0, 0x100), everyByte.substr(0, 0x100)) << "ASCII is itself";
+  }
+}
+
+// Each byte is one character at the very end of a text, and an undefined byte or a closing brace
+// after any byte changes nothing of what that byte gives: glibc's windows-1255 and windows-1258
+// hold a letter back until they see whether a combining mark follows it.
+TEST(Charset, NothingIsHeldBackAtTheEndOrBeforeAnUndefinedByte) {
+  for (const char* label : kSingleByteLabels) {
+    SCOPED_TRACE(label);
+    std::string alone[256];
+    std::string followers = "}";
+    for (int byte = 0; byte < 256; ++byte) {
+      alone[byte] = DecodeCharset(label, std::string(1, static_cast<char>(byte))).value();
+      EXPECT_EQ(Utf8ToUtf16(alone[byte]).size(), 1u) << byte;
+      if (alone[byte] == kReplacement && followers.size() == 1)
+        followers += static_cast<char>(byte);
+    }
+    // Every byte followed by the same byte, as one text.
+    for (const char follower : followers) {
+      const std::string& after = alone[static_cast<unsigned char>(follower)];
+      std::string bytes, text;
+      for (int byte = 0; byte < 256; ++byte) {
+        bytes += {static_cast<char>(byte), follower};
+        text += alone[byte] + after;
+      }
+      EXPECT_EQ(DecodeCharset(label, bytes), text) << "each byte then " << after;
+    }
   }
 }
 
