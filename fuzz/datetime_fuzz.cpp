@@ -1,7 +1,9 @@
-// ISO-8601 text to local date-time and back, under a zone with daylight saving time
-// (Europe/Berlin) and under Europe/Istanbul; the first byte picks the zone. A text that reads
-// gives texts that read again, and a second round changes nothing. Failures are EConvertError
-// or InvalidLocalTime only.
+// ISO-8601 text to local date-time and back, under zones with daylight saving time
+// (Europe/Berlin, America/New_York) and without (Europe/Istanbul, Asia/Tokyo); the first byte
+// picks the zone. A value that is read is written (only a local time the clock skips has no
+// text), and its text reads back to the very same value; a text that reads gives texts that read
+// again, and a second round changes nothing; a date that is written reads. Failures are
+// EConvertError or InvalidLocalTime only.
 #include "fuzz_check.h"
 #include "runtime/errors.h"
 #include "runtime/text/datetime.h"
@@ -34,6 +36,25 @@ template <class Function> bool Tolerated(Function function) {
   return false;
 }
 
+// A value that was read: it is written, unless the clock skips its local time, and its text
+// reads back to it, to the millisecond (a repeated hour is written at its standard-time instant,
+// which shows the same wall-clock time).
+void WrittenAsRead(DateTime value, std::string_view input) {
+  std::string utc;
+  try {
+    utc = text::DateTimeToISOUtc(value);
+  } catch (const InvalidLocalTime&) {
+    return;
+  } catch (const std::exception& error) {
+    fuzz::Fail("a value read is written", std::string(input) + "\n" + error.what());
+  }
+  DateTime back = 0;
+  if (!Tolerated([&] { back = text::ISOToDateTime(utc); }))
+    fuzz::Fail("a written text reads", std::string(input) + "\n" + utc);
+  fuzz::Check(back == value, "a written text reads back to the value read",
+              std::string(input) + "\n" + utc);
+}
+
 void RoundTrip(DateTime value) {
   std::string utc;
   if (!Tolerated([&] { utc = text::DateTimeToISOUtc(value); }))
@@ -48,7 +69,9 @@ void RoundTrip(DateTime value) {
     fuzz::Fail("a written UTC text reads again", utc + "\n" + error.what());
   }
   fuzz::Check(second == third, "UTC text is stable", utc + "\n" + second + "\n" + third);
-  Tolerated([&] { text::DateToISO(value); });
+  std::string date;
+  if (Tolerated([&] { date = text::DateToISO(value); }))
+    fuzz::Check(Tolerated([&] { text::ISOToDate(date); }), "a written date reads", date);
   Tolerated([&] { text::TimeToISO(value); });
 }
 
@@ -57,7 +80,9 @@ void RoundTrip(DateTime value) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   if (size < 1)
     return 0;
-  UseZone((data[0] & 1) ? "Europe/Istanbul" : "Europe/Berlin");
+  static constexpr const char* kZones[] = {"Europe/Berlin", "Europe/Istanbul", "America/New_York",
+                                           "Asia/Tokyo"};
+  UseZone(kZones[(data[0] & 1) | ((data[0] >> 1) & 2)]);
   const std::string_view input = fuzz::AsText(data + 1, size - 1);
   if (data[0] & 2) {
     // A raw date-time value: the decoders must refuse what they cannot show.
@@ -70,9 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     return 0;
   }
   DateTime value = 0;
-  if (Tolerated([&] { value = text::ISOToDateTime(input); }))
+  if (Tolerated([&] { value = text::ISOToDateTime(input); })) {
+    WrittenAsRead(value, input);
     RoundTrip(value);
-  if (Tolerated([&] { value = text::ISOToDate(input); }))
+  }
+  if (Tolerated([&] { value = text::ISOToDate(input); })) {
+    WrittenAsRead(value, input);
     RoundTrip(value);
+  }
   return 0;
 }

@@ -13,11 +13,9 @@ namespace vx::test {
 // Windows names its zones otherwise; the platform layer takes TZ as a Windows zone name.
 inline const char* PlatformZoneName(const char* zone) {
   static constexpr const char* kNames[][2] = {
-      {"Europe/Istanbul", "Turkey Standard Time"},
-      {"Europe/Berlin", "W. Europe Standard Time"},
-      {"Europe/Dublin", "GMT Standard Time"},
-      {"America/New_York", "Eastern Standard Time"},
-      {"UTC", "UTC"},
+      {"Europe/Istanbul", "Turkey Standard Time"}, {"Europe/Berlin", "W. Europe Standard Time"},
+      {"Europe/Dublin", "GMT Standard Time"},      {"America/New_York", "Eastern Standard Time"},
+      {"Asia/Tokyo", "Tokyo Standard Time"},       {"UTC", "UTC"},
   };
   for (const auto& row : kNames) {
     if (std::string_view(row[0]) == zone)

@@ -18,7 +18,7 @@ constexpr std::int64_t kUnixEpochDay = 25569; // 1970-01-01 counted from 1899-12
 // bits.
 constexpr double kMaxAbsDays = 1e9;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
@@ -33,7 +33,7 @@ int DaysInMonth(int year, int month) {
 
 // Days from 1899-12-30 in the proleptic Gregorian calendar (civil-from-days in reverse, with
 // years starting in March so that the leap day comes last).
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
+constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   year -= month <= 2;
   const std::int64_t era = FloorDiv(year, 400);
   const std::int64_t yearOfEra = year - era * 400;
@@ -291,13 +291,20 @@ std::int64_t ApplyZoneOffset(const ZoneInfo& zone, std::int64_t linearMs) {
   return linearMs - (zone.offsetHours * 60 + zone.offsetMinutes) * 60 * kMsPerSecond;
 }
 
-// The instants a text may name: ECMAScript's range, 10^8 days either side of 1970-01-01 UTC
-// (years -271821 to 275760). Within it a date-time value holds every millisecond it is read
-// with, so the text written for it reads back to the same value.
+// The instants a text may name, and so the only ones written: the UTC years -180000 to
+// +185000. A date-time value holds every millisecond only while it lies less than 2^26 days
+// from 1899-12-30 (beyond, a double's step exceeds a millisecond); the range keeps the instant
+// and its local time in any zone (less than a day away) inside that, so the bound does not
+// depend on the host's zone and a text read and written again is the same to the millisecond.
+constexpr int kFirstYear = -180000;
+constexpr int kLastYear = 185000;
+constexpr std::int64_t kFirstDay = DaysFromCivil(kFirstYear, 1, 1);
+constexpr std::int64_t kEndDay = DaysFromCivil(kLastYear + 1, 1, 1);
+constexpr std::int64_t kExactDays = std::int64_t{1} << 26;
+static_assert(-kFirstDay + 1 < kExactDays && kEndDay + 1 < kExactDays);
+
 bool IsInstantInRange(std::int64_t utcLinearMs) {
-  constexpr std::int64_t kMaxMsFrom1970 = 100'000'000 * kMsPerDay;
-  const std::int64_t fromEpoch = utcLinearMs - kUnixEpochDay * kMsPerDay;
-  return fromEpoch >= -kMaxMsFrom1970 && fromEpoch <= kMaxMsFrom1970;
+  return utcLinearMs >= kFirstDay * kMsPerDay && utcLinearMs < kEndDay * kMsPerDay;
 }
 
 } // namespace
@@ -357,8 +364,12 @@ std::string DateTimeToISOUtc(DateTime local) {
 }
 
 std::string DateToISO(DateTime value) {
+  // A date carries no zone, so only the years that a date without a zone is read with.
+  const DateTimeParts parts = DecodeDateTime(value);
+  if (!IsLocalYear(parts.year))
+    throw EConvertError("Date-time value out of range");
   char text[kMaxIsoChars];
-  return std::string(text, PutDate(text, DecodeDateTime(value)));
+  return std::string(text, PutDate(text, parts));
 }
 
 std::string TimeToISO(DateTime value) {

@@ -38,16 +38,21 @@ DateTime LocalToUtc(DateTime local);
 DateTime UtcToLocal(DateTime utc);
 
 // "yyyy-mm-ddThh:nn:ss.zzzZ" of the UTC form of a local date-time: 24 characters for the years
-// 0000 to 9999, the others with a sign and six digits ("+010000-01-01T04:59:59.999Z"). It fails
-// only for a local time that has no instant (InvalidLocalTime).
+// 0000 to 9999, the others with a sign and six digits ("+010000-01-01T04:59:59.999Z"). Throws
+// InvalidLocalTime for a local time that has no instant (the clock skips it), and EConvertError
+// "Date-time value out of range" for a value that is not finite or whose instant lies outside the
+// UTC years -180000 to +185000, the instants that ISOToDateTime reads. Every value that
+// ISOToDateTime gives is written, and reads back to the same value.
 std::string DateTimeToISOUtc(DateTime local);
+// "yyyy-mm-dd" of the date part; EConvertError "Date-time value out of range" outside the years
+// 0001 to 9999, the years that ISOToDate reads a date without a zone with.
 std::string DateToISO(DateTime value);
 std::string TimeToISO(DateTime value);
 
 // ISO-8601 text to a local date-time. Empty text gives 0. A text without a zone has a year from
-// 0001 to 9999; one with a zone may also have the year 0000 or an expanded year, within 10^8
-// days of 1970. Throws EConvertError "Value %s is not a valid datetime" or "Invalid argument to
-// time encode".
+// 0001 to 9999; one with a zone may also have the year 0000 or an expanded year, naming an instant
+// of the UTC years -180000 to +185000. Throws EConvertError "Value %s is not a valid datetime" or
+// "Invalid argument to time encode".
 DateTime ISOToDateTime(std::string_view text);
 DateTime ISOToDate(std::string_view text);
 

@@ -226,11 +226,8 @@ TEST(DateTimeText, WritesEveryYearThatItReads) {
       {"UTC", "-000001-12-31T23:00:00-01:00", "0000-01-01T00:00:00.000Z"},
       {"UTC", "+010000-01-01T04:59:59.999Z", "+010000-01-01T04:59:59.999Z"},
       {"UTC", "+0100000101T045959Z", "+010000-01-01T04:59:59.000Z"},
-      {"UTC", "-271821-04-20T00:00:00.000Z", "-271821-04-20T00:00:00.000Z"},
-      {"UTC", "+275760-09-13T00:00:00.000Z", "+275760-09-13T00:00:00.000Z"},
-      {"UTC", "+275760-09-12T23:59:59.999Z", "+275760-09-12T23:59:59.999Z"},
-      {"UTC", "-271821-04-20T00:00:00.001Z", "-271821-04-20T00:00:00.001Z"},
-      {"UTC", "+275760-09-13T02:00:00+02:00", "+275760-09-13T00:00:00.000Z"},
+      {"UTC", "+185001-01-01T01:59:59.999+02:00", "+185000-12-31T23:59:59.999Z"},
+      {"UTC", "-180000-01-01T00:00:00-00:01", "-180000-01-01T00:01:00.000Z"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + c.text);
@@ -253,9 +250,9 @@ TEST_F(IstanbulTime, ReadsTheWrittenYearsOnlyWithAZone) {
       "+0100000-01-01T00:00:00Z",     // seven digits
       "010000-01-01T00:00:00Z",       // six digits without a sign
       "+-10000-01-01T00:00:00Z",      //
-      "+275760-09-13T00:00:00.001Z",  // beyond 10^8 days from 1970
-      "-271821-04-19T23:59:59.999Z",  //
-      "+275760-09-12T23:00:00-01:01", // within them only before the offset
+      "+185001-01-01T00:00:00.000Z",  // beyond the years -180000 to +185000
+      "-180001-12-31T23:59:59.999Z",  //
+      "+185000-12-31T23:00:00-01:01", // within them only before the offset
       "+999999-12-31T23:59:59Z",      //
       "+010100-02-29T00:00:00Z",      // 10100 is no leap year, 10000 is
   };
@@ -267,18 +264,55 @@ TEST_F(IstanbulTime, ReadsTheWrittenYearsOnlyWithAZone) {
   EXPECT_NO_THROW(ISOToDateTime("+010000-02-29T00:00:00Z"));
 }
 
-// No text names a value beyond 10^8 days from 1970, so none is written: what is written reads
-// back. The last whole millisecond on each side still is.
+// The instants that texts name, the UTC years -180000 to +185000, are the same in every zone, and
+// each millisecond of them reads and is written again as the same text: the local value of such
+// an instant holds every millisecond. Beyond, a value's step is over a millisecond.
+TEST(DateTimeText, RangeOfInstantsIsTheSameInEveryZone) {
+  const char* const carried[] = {
+      "-180000-01-01T00:00:00.000Z", "-180000-01-01T00:00:00.999Z", "-180000-06-30T23:59:59.001Z",
+      "+185000-06-30T12:00:00.001Z", "+185000-12-31T23:59:59.999Z", "+185000-12-31T14:59:59.998Z",
+  };
+  const char* const refused[] = {
+      "-180001-12-31T23:59:59.999Z", "+185001-01-01T00:00:00.000Z", "+200000-01-01T00:00:00.002Z",
+      "+217094-05-14T17:23:25.437Z", "-271821-04-20T00:00:00.000Z", "+275760-09-13T00:00:00.000Z",
+  };
+  for (const char* zoneName : {"UTC", "Asia/Tokyo", "America/New_York"}) {
+    ScopedTimeZone zone(zoneName);
+    for (const char* text : carried) {
+      SCOPED_TRACE(std::string(zoneName) + " " + text);
+      EXPECT_EQ(DateTimeToISOUtc(ISOToDateTime(text)), text);
+    }
+    for (const char* text : refused) {
+      SCOPED_TRACE(std::string(zoneName) + " " + text);
+      EXPECT_EQ(ErrorOf([&] { ISOToDateTime(text); }),
+                "Value " + std::string(text) + " is not a valid datetime");
+    }
+  }
+}
+
+// No text names a value beyond that range, so none is written: what is written reads back.
 TEST(DateTimeText, WritesNoInstantThatNoTextNames) {
   ScopedTimeZone zone("UTC");
-  const DateTime lastRead = ISOToDateTime("+275760-09-13T00:00:00.000Z");
-  const DateTime firstRead = ISOToDateTime("-271821-04-20T00:00:00.000Z");
-  EXPECT_EQ(DateTimeToISOUtc(lastRead), "+275760-09-13T00:00:00.000Z");
-  EXPECT_EQ(DateTimeToISOUtc(firstRead), "-271821-04-20T00:00:00.000Z");
-  for (const DateTime value : {lastRead + 1.0, firstRead - 1.0, 184'649'000.375, -1e9}) {
+  const DateTime lastRead = ISOToDateTime("+185000-12-31T23:59:59.999Z");
+  const DateTime firstRead = ISOToDateTime("-180000-01-01T00:00:00.000Z");
+  const double oneMs = 1.0 / 86400000;
+  for (const DateTime value : {lastRead + oneMs, firstRead - 1.0, 184'649'000.375, -1e9}) {
     SCOPED_TRACE(value);
     EXPECT_EQ(ErrorOf([&] { DateTimeToISOUtc(value); }), "Date-time value out of range");
   }
+}
+
+// A date carries no zone, so only the years 0001 to 9999 that a date is read with are written.
+TEST(DateTimeText, WritesDatesOfTheYearsThatItReads) {
+  ScopedTimeZone zone("UTC");
+  for (const char* text : {"0001-01-01", "9999-12-31"})
+    EXPECT_EQ(DateToISO(ISOToDate(text)), text);
+  for (const char* text : {"0000-06-14T00:00:00Z", "-000001-12-31T00:00:00Z",
+                           "+010000-01-11T00:00:00Z", "+185000-07-01T00:00:00Z"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ErrorOf([&] { DateToISO(ISOToDateTime(text)); }), "Date-time value out of range");
+  }
+  EXPECT_EQ(ErrorOf([&] { DateToISO(-1e8); }), "Date-time value out of range");
 }
 
 TEST_F(IstanbulTime, RejectsMalformedTextNamingTheWholeText) {
