@@ -3,7 +3,9 @@
 // each exchange the URL is parsed as the transport parses it (libcurl's URL parser with the
 // transport's flags): the policy must see the same origin as the one the transport would
 // connect to, no "Authorization" or "Cookie" follows a redirect, and "Header" never reaches
-// another origin.
+// another origin. The policy may see another origin where libcurl sees the same one only where
+// other transports could read the URL otherwise: an IPv6 zone spelled differently, or an
+// authority holding a backslash or more than one "@".
 #include "fuzz_check.h"
 #include "runtime/rest/rest_request.h"
 #include "runtime/rest/uri.h"
@@ -49,7 +51,8 @@ std::optional<uri::Origin> TransportOrigin(const std::string& url) {
     *out = Lower(value);
     curl_free(value);
   }
-  // An IPv6 address is the one the transport connects to: its bytes, and the zone apart.
+  // An IPv6 address is the one the transport connects to: its bytes, and the zone as libcurl
+  // reads it (case kept, a "%25" before it dropped, "%25" alone the zone "25").
   if (origin.host.starts_with("[")) {
     unsigned char address[16];
     const std::string inside = origin.host.substr(1, origin.host.size() - 2);
@@ -59,11 +62,28 @@ std::optional<uri::Origin> TransportOrigin(const std::string& url) {
     char* zone = nullptr;
     if (curl_url_get(handle.get(), CURLUPART_ZONEID, &zone, 0) == CURLUE_OK) {
       if (*zone != '\0')
-        origin.host += "%" + Lower(zone);
+        origin.host += "%" + std::string(zone);
       curl_free(zone);
     }
   }
   return origin;
+}
+
+// Whether the policy's two origins differ only where transports other than libcurl could read
+// the URLs differently: an IPv6 zone spelled otherwise, or an authority that the policy keeps
+// whole.
+bool DiffersOnlyInSpelling(const uri::Origin& a, const uri::Origin& b) {
+  const auto withoutZone = [](std::string host) {
+    const auto percent = host.find('%');
+    if (host.starts_with("[") && percent != std::string::npos)
+      host.erase(percent, host.size() - 1 - percent);
+    return host;
+  };
+  const auto keptWhole = [](const uri::Origin& origin) {
+    return origin.host.find_first_of("\\@") != std::string::npos;
+  };
+  return keptWhole(a) || keptWhole(b) ||
+         (a.scheme == b.scheme && a.port == b.port && withoutZone(a.host) == withoutZone(b.host));
 }
 
 class CannedResponse : public IRestResponse {
@@ -99,8 +119,12 @@ protected:
       fuzz::Check(!Headers().Find("Authorization") && !Headers().Find("Cookie"),
                   "credentials are dropped on a redirect", url);
       if (transport && first_) {
-        const bool policySame = uri::OriginOf(url) == firstPolicy_;
-        fuzz::Check(policySame == (*transport == *first_),
+        const uri::Origin policy = uri::OriginOf(url);
+        const bool policySame = policy == firstPolicy_;
+        const bool transportSame = *transport == *first_;
+        fuzz::Check(!policySame || transportSame,
+                    "the policy sees no origin as the same that the transport does not", url);
+        fuzz::Check(policySame || !transportSame || DiffersOnlyInSpelling(policy, firstPolicy_),
                     "the policy sees the origin the transport connects to", url);
         if (!(*transport == *first_))
           fuzz::Check(!Headers().Find("Header"), "\"Header\" stays with its origin", url);

@@ -255,23 +255,53 @@ TEST(Redirect, SameOriginKeepsHeaderAcrossDefaultPortSpelling) {
   EXPECT_EQ(headerSeen, (std::vector<bool>{true, true, false}));
 }
 
-// Found by fuzzing: "127.0.1" is the transport's 127.0.0.1, so a redirect there stays with the
-// origin and keeps "Header"; the policy had compared the spelling. Each row is one redirect from
-// http://127.0.0.1:8080/x and whether "Header" follows it.
-TEST(Redirect, NumericHostSpellingsOfOneAddressAreOneOrigin) {
-  const std::pair<std::string, bool> cases[] = {
-      {"//127.0.1:8080/\x8a", true},       {"http://127.1:8080/y", true},
-      {"http://2130706433:8080/y", true},  {"http://0x7F.0.0.1:8080/y", true},
-      {"http://0177.0.0.01:8080/y", true}, {"http://%31%32%37.0.0.1:8080/y", true},
-      {"http://127.0.0.1.:8080/y", false}, {"http://127.0.0.2:8080/y", false},
-      {"http://127.1:8081/y", false},      {"//127.0.1:08080/", true},
-      {"http://08.0.0.1:8080/y", false},
+// "Header" follows a redirect only to where every transport connects for the first URL. Found by
+// fuzzing: "127.0.1" is the transport's 127.0.0.1, so a redirect there keeps "Header"; the policy
+// had compared the spelling. An IPv6 zone is compared as written (interface names are
+// case-sensitive, and libcurl reads "%25" alone as the zone "25"), and an authority that the
+// transports read differently (a backslash, or more than one "@") is another origin. Each row is
+// one redirect and whether "Header" follows it.
+TEST(Redirect, HeaderFollowsOnlyToTheOriginEveryTransportConnectsTo) {
+  struct Case {
+    const char* first;
+    std::string location;
+    bool keepsHeader;
   };
-  for (const auto& [location, keepsHeader] : cases) {
-    SCOPED_TRACE(location);
-    const std::string& next = location; // clang 14 captures no structured binding
+  const char* const loopback = "http://127.0.0.1:8080/x";
+  const char* const zoned = "http://[fe80::1%25lo]:8080/x";
+  const Case cases[] = {
+      {loopback, "//127.0.1:8080/\x8a", true},
+      {loopback, "http://127.1:8080/y", true},
+      {loopback, "http://2130706433:8080/y", true},
+      {loopback, "http://0x7F.0.0.1:8080/y", true},
+      {loopback, "http://0177.0.0.01:8080/y", true},
+      {loopback, "http://%31%32%37.0.0.1:8080/y", true},
+      {loopback, "http://127.0.0.1.:8080/y", false},
+      {loopback, "http://127.0.0.2:8080/y", false},
+      {loopback, "http://127.1:8081/y", false},
+      {loopback, "//127.0.1:08080/", true},
+      {loopback, "http://08.0.0.1:8080/y", false},
+      {zoned, "/y", true},
+      {zoned, "http://[FE80:0::1%25lo]:8080/y", true},
+      {zoned, "http://[fe80::1%25LO]:8080/y", false},
+      {zoned, "http://[fe80::1%lo]:8080/y", false},
+      {zoned, "http://[fe80::1]:8080/y", false},
+      {"http://[fe80::1%25]:8080/x", "http://[fe80::1]:8080/y", false},
+      {"http://[fe80::1%25]:8080/x", "http://[fe80::1%25]:8080/y", true},
+      {"http://good.test/x", "http://user@good.test/y", true},
+      {"http://good.test/x", "http://a@evil.test@good.test/y", false},
+      {"http://good.test/x", "http://evil.test\\@good.test/y", false},
+      {"http://good.test/x", "//evil.test\\good.test/y", false},
+      {"http://good.test/x", "http://good.test\\/y", false},
+      {"http://a@b.test@good.test/x", "/y", true},
+      {"http://a@b.test@good.test/x", "http://b.test@good.test/y", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " -> " + c.location);
     ScriptedRequest request;
-    request.SetUrl("http://127.0.0.1:8080/x");
+    request.SetUrl(c.first);
+    const std::string& next = c.location;
+    const bool keepsHeader = c.keepsHeader;
     std::vector<bool> headerSeen;
     request.script = [&](const std::string&) -> std::pair<int, std::string> {
       headerSeen.push_back(request.Headers().Find("Header") != nullptr);
@@ -307,6 +337,9 @@ TEST(UriOrigin, HostIsTheOneTheTransportConnectsTo) {
       {"1.16777215", "1.255.255.255"},
       {"%31%32%37.0.0.1", "127.0.0.1"},
       {"user@127.1:8080", "127.0.0.1"},
+      // Read differently by the transports: the authority whole.
+      {"a@Evil.test@good.test:80", "a@Evil.test@good.test:80"},
+      {"Evil.test\\@good.test", "Evil.test\\@good.test"},
       // Not an address: kept as a name.
       {"4294967296", "4294967296"},
       {"0x100000000", "0x100000000"},
@@ -337,9 +370,11 @@ TEST(UriOrigin, HostIsTheOneTheTransportConnectsTo) {
       {"[1:2:3:4:5:6:7::]", "[1:2:3:4:5:6:7:0]"},
       {"[::]", "[0:0:0:0:0:0:0:0]"},
       {"[1:2:3:4:5:6:1.2.3.4]", "[1:2:3:4:5:6:102:304]"},
-      {"[FE80::1%25Eth0]", "[fe80:0:0:0:0:0:0:1%eth0]"},
+      // The zone as written.
+      {"[FE80::1%25Eth0]", "[fe80:0:0:0:0:0:0:1%25Eth0]"},
       {"[fe80::1%eth0]", "[fe80:0:0:0:0:0:0:1%eth0]"},
-      {"[fe80::1%25]", "[fe80:0:0:0:0:0:0:1]"},
+      {"[fe80::1%25]", "[fe80:0:0:0:0:0:0:1%25]"},
+      {"[fe80::1%]", "[fe80:0:0:0:0:0:0:1%]"},
       // Not an IPv6 address: kept as written, in lower case.
       {"[1:2:3:4:5:6:7:8::]", "[1:2:3:4:5:6:7:8::]"},
       {"[1::2::3]", "[1::2::3]"},

@@ -207,14 +207,15 @@ std::optional<std::array<std::uint8_t, 16>> ParseIpv6(std::string_view text) {
 }
 
 // One spelling per IPv6 literal: "[0:0::1]", "[::0001]" and "[::1]" name one address. The zone
-// ("%25eth0", or "%eth0" as the transport also reads it) is kept, without its "%25".
+// is kept as written, "%" included: an interface name is case-sensitive, and the transports do
+// not agree on what a "%25" before it, or alone, stands for.
 std::optional<std::string> CanonicalIpv6(std::string_view literal) {
   if (!literal.starts_with("[") || !literal.ends_with("]"))
     return std::nullopt;
   std::string_view inside = literal.substr(1, literal.size() - 2);
   std::string_view zone;
   if (const auto percent = inside.find('%'); percent != std::string_view::npos) {
-    zone = inside.substr(percent + (inside.substr(percent).starts_with("%25") ? 3 : 1));
+    zone = inside.substr(percent);
     inside = inside.substr(0, percent);
   }
   const auto bytes = ParseIpv6(inside);
@@ -231,9 +232,15 @@ std::optional<std::string> CanonicalIpv6(std::string_view literal) {
         digits += kHex[digit];
     out += (i ? ":" : "") + digits;
   }
-  if (!zone.empty())
-    out += "%" + std::string(zone);
-  return out + "]";
+  return out + std::string(zone) + "]";
+}
+
+// An authority whose host the transports read differently: one holding a backslash (a "/" to
+// parsers of the WHATWG rules, part of the user name to others) or more than one "@" (the host
+// follows the first "@" to some, the last to others).
+bool IsAmbiguousAuthority(std::string_view authority) {
+  return authority.find('\\') != std::string_view::npos ||
+         std::count(authority.begin(), authority.end(), '@') > 1;
 }
 
 } // namespace
@@ -315,7 +322,11 @@ Origin OriginOf(std::string_view url) {
   Origin origin;
   origin.scheme = Lower(parts.scheme.value_or(""));
   std::string_view authority = parts.authority ? std::string_view(*parts.authority) : "";
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+  if (IsAmbiguousAuthority(authority)) {
+    origin.host = std::string(authority);
+    return origin;
+  }
+  if (const auto at = authority.find('@'); at != std::string_view::npos) {
     authority.remove_prefix(at + 1);
   }
   // An IPv6 literal keeps its brackets; the port follows the last ":" after them.
@@ -328,9 +339,8 @@ Origin OriginOf(std::string_view url) {
   // A host is compared as the transport resolves it: a name percent-decoded and in lower case,
   // an IPv4 address in its dotted-quad form, an IPv6 literal in one spelling per address.
   if (authority.starts_with("[")) {
-    origin.host = Lower(authority);
-    if (auto address = CanonicalIpv6(origin.host))
-      origin.host = std::move(*address);
+    auto address = CanonicalIpv6(authority);
+    origin.host = address ? std::move(*address) : Lower(authority);
   } else {
     origin.host = Lower(PercentDecode(authority));
     if (auto address = CanonicalIpv4(origin.host))

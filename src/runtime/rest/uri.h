@@ -22,7 +22,10 @@ std::string Join(const UriParts& parts);
 // The target URI of reference against an absolute base URI (RFC 3986 section 5.2, strict).
 std::string Resolve(std::string_view base, std::string_view reference);
 
-// Scheme and host in lower case, and the port (the scheme's default when none is given).
+// Scheme and host in lower case, and the port (the scheme's default when none is given), as the
+// transports connect to them. An authority that the transports read differently (one holding a
+// backslash or more than one "@") is kept whole as the host, with no port: only the very same
+// authority is the same origin.
 struct Origin {
   std::string scheme;
   std::string host;
