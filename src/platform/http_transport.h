@@ -61,9 +61,10 @@ public:
 
 // Appends one piece of an answer's body as it arrives. The room grows by half of itself (at least
 // to what the piece needs), and with an announced length (0: none) starts at up to
-// kFirstBodyBlock and ends at that length plus kBodySpareBytes, so that a truthful answer ends in
-// one block of its exact size with the spare bytes after it. A failed allocation raises
-// HttpTransportError.
+// kFirstBodyBlock and ends at that length plus kBodySpareBytes, so that an answer that keeps to
+// its announced length, whatever that length, ends in one block of its exact size with the spare
+// bytes after it. Without an announced length, or past it, no spare bytes are promised. A failed
+// allocation raises HttpTransportError.
 void AppendBodyPiece(std::string& body, std::string_view piece, std::uint64_t announced);
 
 class HttpTransport {

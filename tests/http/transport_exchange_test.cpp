@@ -170,6 +170,25 @@ TEST(Exchange, BodyRoomGrowsWithWhatArrives) {
       EXPECT_LT(body.capacity(), body.size() + 64);
     }
   }
+  // Whatever the announced length, an answer that keeps to it has the spare bytes after it: a
+  // short one too, and one that ends within the spare bytes' reach of the first block.
+  constexpr std::size_t kFirst = platform::kFirstBodyBlock;
+  for (const std::size_t length :
+       {std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{17}, kFirst - 16, kFirst - 15,
+        kFirst - 1, kFirst, kFirst + 1, kFirst + 16384}) {
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, piece.size()}) {
+      if (pieceSize == 1 && length > 4096 && length != kFirst)
+        continue; // a byte at a time only where it shows something
+      SCOPED_TRACE(testing::Message() << length << " bytes in pieces of " << pieceSize);
+      std::string body;
+      while (body.size() < length) {
+        const std::size_t size = std::min(pieceSize, length - body.size());
+        platform::AppendBodyPiece(body, std::string_view(piece).substr(0, size), length);
+      }
+      EXPECT_GE(body.capacity(), length + platform::kBodySpareBytes);
+      EXPECT_LT(body.capacity(), length + 64);
+    }
+  }
   std::string claimed;
   platform::AppendBodyPiece(claimed, "{\"a\"", 200'000'000);
   EXPECT_EQ(claimed, "{\"a\"");
