@@ -98,7 +98,8 @@ TEST(RecordValues, TravelAsValidJsonAndWhole) {
 
 // The service's "no date", 0001-01-01 00:00 local time, lies in the year 0 in UTC east of
 // Greenwich, and its last day's last instant in the year 10000 west of it: a log answered with
-// either reaches the host whole, its date-time written with that year.
+// either reaches the host whole, its date-time written with that year. So do the far ends of
+// the years that a text may name, to the millisecond, in any zone.
 TEST(RecordValues, DateTimesBeyondFourDigitYearsReachTheHost) {
   struct Case {
     const char* zone;
@@ -113,6 +114,8 @@ TEST(RecordValues, DateTimesBeyondFourDigitYearsReachTheHost) {
 #endif
       {"America/New_York", "9999-12-31T23:59:59.9999999", u"+010000-01-01T04:59:59.999Z"},
       {"UTC", "0001-01-01T00:00:00", u"0001-01-01T00:00:00.000Z"},
+      {"Asia/Tokyo", "-180000-01-01T00:00:00.000Z", u"-180000-01-01T00:00:00.000Z"},
+      {"America/New_York", "+185000-06-30T12:00:00.001Z", u"+185000-06-30T12:00:00.001Z"},
   };
   LoopbackServer server;
   EndpointEnvironment environment(server.BaseUrl(), server.BaseUrl());
