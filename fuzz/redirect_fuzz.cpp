@@ -126,7 +126,7 @@ protected:
                     "the policy sees no origin as the same that the transport does not", url);
         fuzz::Check(policySame || !transportSame || DiffersOnlyInSpelling(policy, firstPolicy_),
                     "the policy sees the origin the transport connects to", url);
-        if (!(*transport == *first_))
+        if (!transportSame)
           fuzz::Check(!Headers().Find("Header"), "\"Header\" stays with its origin", url);
       }
     }

@@ -126,7 +126,7 @@ TEST(Charset, NothingIsHeldBackAtTheEndOrBeforeAnUndefinedByte) {
       if (alone[byte] == kReplacement && followers.size() == 1)
         followers += static_cast<char>(byte);
     }
-    // Every byte followed by the same byte, as one text.
+    // Each byte followed by the follower, all in one text.
     for (const char follower : followers) {
       const std::string& after = alone[static_cast<unsigned char>(follower)];
       std::string bytes, text;

@@ -266,7 +266,7 @@ TEST_F(IstanbulTime, ReadsTheWrittenYearsOnlyWithAZone) {
 
 // The instants that texts name, the UTC years -180000 to +185000, are the same in every zone, and
 // each millisecond of them reads and is written again as the same text: the local value of such
-// an instant holds every millisecond. Beyond, a value's step is over a millisecond.
+// an instant holds every millisecond. Texts beyond them are refused in every zone.
 TEST(DateTimeText, RangeOfInstantsIsTheSameInEveryZone) {
   const char* const carried[] = {
       "-180000-01-01T00:00:00.000Z", "-180000-01-01T00:00:00.999Z", "-180000-06-30T23:59:59.001Z",
